@@ -1,0 +1,47 @@
+// The headless backend: offscreen GL, a virtual clock, scripted input and
+// frame capture. Used by tests, tools and benchmarks, never by the game binary.
+#pragma once
+#include <functional>
+#include <string>
+
+struct HeadlessOptions {
+    bool virtualClock = true;        // time moves only on sleeps and presents
+    double presentStepMs = 1.0;      // virtual time a present takes
+    long long calendarTime = 1000000000;  // fixed calendar time under the virtual clock
+    long maxFrames = 0;              // > 0: end the process with code 3 past this many presents
+};
+
+// Selects the headless backend; call before StartWindowThread.
+void UseHeadlessPlatform(const HeadlessOptions& options);
+bool IsHeadless();
+
+// Input script, one event a line: "<frame> <command> [args]". <frame> is the
+// number of presents after which the event applies; "+N" means N frames after
+// the previous line. Commands:
+//   key <NAME|0xHH> down|up   NAME: LEFT RIGHT UP DOWN SPACE or one letter/digit
+//   mouse <x> <y>
+//   lbutton down|up
+//   capture <file.png|file.bmp>   saves the frame drawn at that frame number
+//   probe <x> <y>                 prints "probe <frame> <x> <y> <r> <g> <b>" (drawing coords)
+//   close                         closes the window: the process ends with code 0
+// Lines starting with '#' and blank lines are ignored. Returns false with a
+// message on a malformed line.
+bool LoadInputScript(const std::string& text, std::string& error);
+
+// Called after every present with the number of presents so far; tests use it
+// to drive input and look at state from inside a running screen.
+void SetPresentHook(std::function<void(long frame)> hook);
+long PresentedFrames();
+
+// Direct input for in-process tests.
+void SetMouse(int x, int y);
+void SetLeftButton(bool down);
+void SetKey(int virtualKey, bool down);
+
+// Virtual clock control, for tests and tools.
+void AdvanceVirtualClock(double ms);
+
+// Saves the current back buffer (what has been drawn since the last present).
+bool CaptureBackBuffer(const std::string& hostPath);
+// Reads one pixel of the back buffer at drawing coordinates (y down).
+void ReadBackPixel(int x, int y, unsigned char rgb[3]);

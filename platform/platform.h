@@ -1,0 +1,68 @@
+// The game's seam to the operating system: window, input, clock, paths.
+// Game code includes this header and never SDL. Two backends sit behind it:
+// the real SDL window and the headless one (platform/headless.h).
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Windows virtual-key codes, the indexes of KeyTable.
+enum : int {
+    VK_LBUTTON = 0x01,
+    VK_SPACE = 0x20,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+};
+
+// Keys that are down (1) or up (0), by virtual-key code.
+extern unsigned char KeyTable[256];
+// Last pointer position in client pixels, origin top left.
+extern int MouseX;
+extern int MouseY;
+
+// Opens the 1000 x 800 window with its GL context current on this thread and
+// sets up the drawing projection; clears KeyTable first.
+void StartWindowThread(const char* title, int width, int height);
+// Shows the back buffer, clears it, selects and resets the projection matrix.
+void PresentFrame();
+// Sets the window caption.
+void SetWindowTitle(const char* text);
+// Ends the process at once, with no message, when GL reports an error.
+void CheckGlError();
+
+// True while the left mouse button is held (the high bit of its key state).
+bool LeftButtonDown();
+// True while the Up arrow is held.
+bool UpKeyDown();
+
+// Shows a modal error box owned by the window (or writes it to standard error
+// where no box can be shown), then ends the process with exit code 0.
+[[noreturn]] void FatalMessageBox(const char* text, const char* caption, const char* detail);
+
+// Milliseconds since the process started, the game's clock() on its original platform.
+long GameClockMs();
+// Sleeps, pumping window events meanwhile.
+void SleepMs(int ms);
+// High-resolution counter since start, and its ticks per second.
+int64_t PerformanceCounter();
+int64_t PerformanceFrequency();
+// Calendar time in seconds, for seeding the random generator.
+int64_t CalendarTime();
+
+// Maps a game path ("Data\Images\Box.bmp", "data\levels\ZB1\level1") onto the
+// file system: backslashes are separators and each existing component is
+// matched without regard to case. Components that do not exist stay as given.
+std::string MapGamePath(const char* gamePath);
+// True when a file or folder exists at the game path.
+bool GameFileExists(const char* gamePath);
+// fopen through the path mapping.
+FILE* OpenGameFile(const char* gamePath, const char* mode);
+// Writes a whole file through a temporary file in the same folder and a
+// rename, so the old file stays whole until the new one is complete.
+// Reports a failure on standard error and returns false.
+bool WriteGameFileAtomically(const char* gamePath, const std::string& contents);
+
+// Makes the folder of the running executable the working directory.
+void EnterProgramFolder(const char* argv0);

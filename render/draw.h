@@ -1,0 +1,21 @@
+// Sprite and shape drawing in window coordinates (x right, y down, 1000 x 800).
+// After any textured draw blending stays on, texturing is off and the current
+// colour is opaque white.
+#pragma once
+#include "render/texture.h"
+
+// The top-left w x h pixels of the texture at (x, y), unscaled; repeats past its edges.
+void DrawTexture(Texture* texture, double x, double y, double w, double h);
+// The whole texture stretched over the rectangle.
+void DrawStretched(int x, int y, int w, int h, Texture* texture);
+// Four layers drawn in order on one rectangle.
+void DrawLayers(int x, int y, int w, int h, Texture* a, Texture* b, Texture* c, Texture* d);
+// An untextured quad in the current colour between two opposite corners.
+void FillRect(int x1, int y1, int x2, int y2);
+// A line in the current colour and width.
+void DrawLine(int x1, int y1, int x2, int y2);
+// Makes the colour (0..255 scale) current and opaque.
+Colour SetColour(Colour colour);
+Colour SetColourAndWidth(Colour colour, float width);
+// Light 3 as a yellow spot at (x, y) one unit above the drawing plane; lighting left off.
+void SetupSpotLight(double x, double y);

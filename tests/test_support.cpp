@@ -1,0 +1,91 @@
+#include "tests/test_support.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "render/image_io.h"
+
+namespace fs = std::filesystem;
+
+void EnsureHeadlessGl() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    UseHeadlessPlatform(HeadlessOptions{});
+    StartWindowThread("", 1000, 800);
+}
+
+std::string MakeScratchDir(const std::string& tag) {
+    static int counter = 0;
+    fs::path dir = fs::temp_directory_path() /
+                   ("zorblat-" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+std::string CopyGameFolder(const std::string& tag) {
+    std::string dir = MakeScratchDir(tag);
+    for (const auto& entry : fs::directory_iterator(GAME_DIR)) {
+        if (entry.path().filename() == "zorblat") continue;
+        fs::copy(entry.path(), fs::path(dir) / entry.path().filename(), fs::copy_options::recursive);
+    }
+    return dir;
+}
+
+void WriteTestBmp(const std::string& hostPath, int width, int height, const std::vector<Rgb>& topDown) {
+    std::vector<unsigned char> rgb(size_t(width) * size_t(height) * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgb& p = topDown[size_t(height - 1 - y) * size_t(width) + size_t(x)];
+            unsigned char* d = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+            d[0] = p.r;
+            d[1] = p.g;
+            d[2] = p.b;
+        }
+    WriteBmp(hostPath, width, height, rgb.data());
+}
+
+void WriteTestBmp(const std::string& hostPath, int width, int height, Rgb (*pixel)(int x, int y)) {
+    std::vector<Rgb> topDown(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) topDown[size_t(y) * size_t(width) + size_t(x)] = pixel(x, y);
+    WriteTestBmp(hostPath, width, height, topDown);
+}
+
+std::string ReadText(const std::string& hostPath) {
+    std::ifstream in(hostPath, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const std::string& hostPath, const std::string& text) {
+    std::ofstream out(hostPath, std::ios::binary);
+    out << text;
+}
+
+RunResult RunHeadlessGame(const std::string& dir, const std::string& script, long maxFrames,
+                          const std::string& extraArgs) {
+    std::string scriptPath = dir + "/input.script";
+    WriteText(scriptPath, script);
+    std::string outPath = dir + "/run.out", errPath = dir + "/run.err";
+    std::string command = std::string("'") + HEADLESS_GAME + "' --dir '" + dir + "' --script '" + scriptPath +
+                          "' --max-frames " + std::to_string(maxFrames) + " " + extraArgs + " >'" + outPath +
+                          "' 2>'" + errPath + "' </dev/null";
+    int status = std::system(command.c_str());
+    RunResult result;
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status)) result.exitCode = 128 + WTERMSIG(status);
+    result.out = ReadText(outPath);
+    result.err = ReadText(errPath);
+    return result;
+}

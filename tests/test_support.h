@@ -1,0 +1,33 @@
+// Shared helpers of the tests: a headless GL context, scratch game folders and
+// runs of the real program entry in a child process.
+#pragma once
+#include <string>
+#include <vector>
+
+// Starts the headless platform (virtual clock, offscreen GL) once per process.
+void EnsureHeadlessGl();
+
+// A fresh scratch folder under the system's temp folder.
+std::string MakeScratchDir(const std::string& tag);
+// A copy of the built game folder (Data/ and fonts, not the executable) to
+// run and write in.
+std::string CopyGameFolder(const std::string& tag);
+
+// Writes a 24-bit BMP from a function of (x, y) with y counted from the top.
+struct Rgb {
+    unsigned char r, g, b;
+};
+void WriteTestBmp(const std::string& hostPath, int width, int height, Rgb (*pixel)(int x, int y));
+void WriteTestBmp(const std::string& hostPath, int width, int height, const std::vector<Rgb>& topDownPixels);
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+// Runs headless_game in dir with the given input script text.
+RunResult RunHeadlessGame(const std::string& dir, const std::string& script, long maxFrames = 200000,
+                          const std::string& extraArgs = "");
+
+std::string ReadText(const std::string& hostPath);
+void WriteText(const std::string& hostPath, const std::string& text);

@@ -1,0 +1,59 @@
+// Runs the real program entry on the headless platform:
+//   headless_game --dir <game folder> [--script <file>] [--max-frames N]
+//                 [--real-clock] [--present-step <ms>]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/entry.h"
+#include "platform/headless.h"
+#include "render/image_io.h"
+
+int main(int argc, char** argv) {
+    HeadlessOptions options;
+    std::string dir, script;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--dir") dir = next();
+        else if (a == "--script") script = next();
+        else if (a == "--max-frames") options.maxFrames = std::atol(next());
+        else if (a == "--real-clock") options.virtualClock = false;
+        else if (a == "--present-step") options.presentStepMs = std::atof(next());
+        else {
+            std::fprintf(stderr, "unknown argument %s\n", a.c_str());
+            return 2;
+        }
+    }
+    if (!script.empty()) {
+        std::vector<unsigned char> bytes;
+        std::string error;
+        if (!ReadWholeFile(script, bytes)) {
+            std::fprintf(stderr, "cannot read script %s\n", script.c_str());
+            return 2;
+        }
+        if (!LoadInputScript(std::string(bytes.begin(), bytes.end()), error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!dir.empty()) {
+        std::error_code ec;
+        std::filesystem::current_path(dir, ec);
+        if (ec) {
+            std::fprintf(stderr, "cannot enter %s\n", dir.c_str());
+            return 2;
+        }
+    }
+    UseHeadlessPlatform(options);
+    return GameMain();
+}
