@@ -1,0 +1,43 @@
+// Bitmap-font text and the push button of every screen.
+// A font is its fontBase: the first of 255 display lists, of which
+// fontBase + 0 .. fontBase + 95 hold the glyphs of the characters 32 to 127.
+#pragma once
+
+// Height and width of the font every button (and most widgets) use.
+enum : int { ButtonFontHeight = 40, ButtonFontWidth = 14 };
+// The face of every button and most texts.
+extern const char* const ButtonFace;
+
+// Makes a font: the 96 glyphs of face at height x width (the cell height and
+// the average character width, in pixels) as display lists. Returns fontBase,
+// or 0 when no display lists could be had.
+int MakeFontLists(const char* face, int height, int width, int weight, bool italic, bool underline,
+                  bool strikeout);
+// Releases the display lists of a font made by MakeFontLists. 0 is allowed.
+void FreeFontLists(int fontBase);
+
+// Draws text with its baseline starting at (x, y) in the current colour.
+// Nothing is drawn when (x, y) lies outside the window; characters outside
+// 32..127 draw nothing.
+void PrintText(int x, int y, int fontBase, const char* text);
+
+// A push button. A plain value: a copy shares the font lists of its source,
+// which only the screen that created the button releases.
+struct Button {
+    double left;
+    double right;
+    double top;
+    double bottom;
+    double labelDx;  // label start, relative to left
+    double labelDy;  // label baseline, relative to top
+    char label[256];
+    int fontBase;
+};
+
+// Fills the rectangle and label, and makes the button's own font.
+void CreateButton(Button& button, int x, int y, int w, int h, double labelDx, double labelDy, const char* text);
+// True while the left mouse button is held over the button (edges included);
+// the button is then not drawn in this frame. Otherwise draws it lit or plain.
+bool DrawButton(const Button& button);
+// Releases the button's font lists; the maker calls it when its screen returns.
+void ReleaseButton(Button& button);
