@@ -15,14 +15,21 @@ struct HeadlessOptions {
 void UseHeadlessPlatform(const HeadlessOptions& options);
 bool IsHeadless();
 
-// Input script, one event a line: "<frame> <command> [args]". <frame> is the
-// number of presents after which the event applies; "+N" means N frames after
-// the previous line. Commands:
+// Input script, one event a line: "<frame> <command> [args]", run in file
+// order. Frame F is what is drawn between present F-1 and present F (frame 0
+// before the first present). An input event at F takes effect before frame F
+// is drawn; a capture, probe, log or wait at F looks at frame F before it is
+// shown. "+N" means N frames after the frame at which the previous event was
+// done, so a line after a wait counts from the moment the wait was met.
+// Commands:
 //   key <NAME|0xHH> down|up   NAME: LEFT RIGHT UP DOWN SPACE or one letter/digit
 //   mouse <x> <y>
 //   lbutton down|up
-//   capture <file.png|file.bmp>   saves the frame drawn at that frame number
+//   capture <file.png|file.bmp>   saves the frame
 //   probe <x> <y>                 prints "probe <frame> <x> <y> <r> <g> <b>" (drawing coords)
+//   waitpixel <x> <y> <r> <g> <b> [tolerance]
+//                                 holds the rest of the script until a frame shows that colour there
+//   log <text>                    prints "log <frame> <text>"
 //   close                         closes the window: the process ends with code 0
 // Lines starting with '#' and blank lines are ignored. Returns false with a
 // message on a malformed line.

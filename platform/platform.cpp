@@ -24,14 +24,22 @@ int MouseY = 0;
 
 namespace {
 
-enum class EventKind { Key, Mouse, Button, Capture, Probe, Close };
+enum class EventKind { Key, Mouse, Button, Capture, Probe, Close, WaitPixel, Log };
 
 struct ScriptEvent {
-    long frame;
+    long n;         // frame number, or frames after the previous event when relative
+    bool relative;  // "+N"
     EventKind kind;
     int a = 0, b = 0;
-    std::string file;
+    int rgb[3] = {0, 0, 0};
+    int tolerance = 0;
+    int line = 0;
+    std::string text;
 };
+
+bool IsInput(EventKind k) {
+    return k == EventKind::Key || k == EventKind::Mouse || k == EventKind::Button || k == EventKind::Close;
+}
 
 struct PlatformState {
     bool headless = false;
@@ -42,9 +50,9 @@ struct PlatformState {
     long frames = 0;
     double virtualMs = 0;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    std::vector<ScriptEvent> script;
-    size_t nextInput = 0;
-    size_t nextOutput = 0;
+    std::vector<ScriptEvent> script;  // run in file order
+    size_t next = 0;                  // the first event not yet done
+    long anchor = 0;                  // the frame at which the previous event was done
     std::function<void(long)> hook;
 };
 
@@ -109,10 +117,18 @@ void PumpEvents() {
     }
 }
 
+long TargetFrame(const ScriptEvent& e) {
+    return e.relative ? State().anchor + e.n : e.n;
+}
+
+// Input events due before frame `frame` is drawn.
 void ApplyInput(long frame) {
     PlatformState& s = State();
-    while (s.nextInput < s.script.size() && s.script[s.nextInput].frame <= frame) {
-        const ScriptEvent& e = s.script[s.nextInput++];
+    while (s.next < s.script.size()) {
+        const ScriptEvent& e = s.script[s.next];
+        if (!IsInput(e.kind) || TargetFrame(e) > frame) break;
+        s.anchor = std::max(TargetFrame(e), s.anchor);
+        ++s.next;
         switch (e.kind) {
             case EventKind::Key: KeyTable[e.a & 0xff] = e.b ? 1 : 0; break;
             case EventKind::Mouse: MouseX = e.a; MouseY = e.b; break;
@@ -123,18 +139,30 @@ void ApplyInput(long frame) {
     }
 }
 
+// Captures, probes, logs and waits that look at frame `frame` before it is shown.
 void ApplyOutput(long frame) {
     PlatformState& s = State();
-    for (const ScriptEvent& e : s.script) {
-        if (e.frame != frame) continue;
-        if (e.kind == EventKind::Capture) {
-            if (!CaptureBackBuffer(e.file)) std::fprintf(stderr, "capture failed: %s\n", e.file.c_str());
+    while (s.next < s.script.size()) {
+        const ScriptEvent& e = s.script[s.next];
+        if (IsInput(e.kind) || TargetFrame(e) > frame) break;
+        if (e.kind == EventKind::WaitPixel) {
+            unsigned char rgb[3];
+            ReadBackPixel(e.a, e.b, rgb);
+            bool match = true;
+            for (int i = 0; i < 3; ++i) match = match && std::abs(int(rgb[i]) - e.rgb[i]) <= e.tolerance;
+            if (!match) break;
+        } else if (e.kind == EventKind::Capture) {
+            if (!CaptureBackBuffer(e.text)) std::fprintf(stderr, "capture failed: %s\n", e.text.c_str());
         } else if (e.kind == EventKind::Probe) {
             unsigned char rgb[3];
             ReadBackPixel(e.a, e.b, rgb);
             std::printf("probe %ld %d %d %d %d %d\n", frame, e.a, e.b, rgb[0], rgb[1], rgb[2]);
-            std::fflush(stdout);
+        } else if (e.kind == EventKind::Log) {
+            std::printf("log %ld %s\n", frame, e.text.c_str());
         }
+        std::fflush(stdout);
+        s.anchor = frame;
+        ++s.next;
     }
 }
 
@@ -173,7 +201,6 @@ bool LoadInputScript(const std::string& text, std::string& error) {
     PlatformState& s = State();
     std::istringstream lines(text);
     std::string line;
-    long previous = 0;
     int lineNumber = 0;
     std::vector<ScriptEvent> events;
     while (std::getline(lines, line)) {
@@ -186,12 +213,11 @@ bool LoadInputScript(const std::string& text, std::string& error) {
             return false;
         };
         char* end = nullptr;
-        bool relative = when[0] == '+';
-        long n = std::strtol(when.c_str() + (relative ? 1 : 0), &end, 10);
-        if (*end != 0 || n < 0) return fail("bad frame number");
         ScriptEvent e;
-        e.frame = relative ? previous + n : n;
-        previous = e.frame;
+        e.line = lineNumber;
+        e.relative = when[0] == '+';
+        e.n = std::strtol(when.c_str() + (e.relative ? 1 : 0), &end, 10);
+        if (*end != 0 || e.n < 0 || when == "+") return fail("bad frame number");
         if (!(in >> command)) return fail("missing command");
         std::string arg;
         if (command == "key") {
@@ -209,8 +235,15 @@ bool LoadInputScript(const std::string& text, std::string& error) {
             e.kind = EventKind::Button;
             e.a = arg == "down";
         } else if (command == "capture") {
-            if (!(in >> e.file)) return fail("capture needs a file");
+            if (!(in >> e.text)) return fail("capture needs a file");
             e.kind = EventKind::Capture;
+        } else if (command == "waitpixel") {
+            if (!(in >> e.a >> e.b >> e.rgb[0] >> e.rgb[1] >> e.rgb[2])) return fail("waitpixel needs x y r g b");
+            if (!(in >> e.tolerance)) e.tolerance = 0;
+            e.kind = EventKind::WaitPixel;
+        } else if (command == "log") {
+            std::getline(in >> std::ws, e.text);
+            e.kind = EventKind::Log;
         } else if (command == "close") {
             e.kind = EventKind::Close;
         } else {
@@ -218,10 +251,9 @@ bool LoadInputScript(const std::string& text, std::string& error) {
         }
         events.push_back(e);
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     s.script = std::move(events);
-    s.nextInput = 0;
+    s.next = 0;
+    s.anchor = 0;
     return true;
 }
 
@@ -296,6 +328,8 @@ void PresentFrame() {
         if (s.options.virtualClock) s.virtualMs += s.options.presentStepMs;
         if (s.options.maxFrames > 0 && s.frames > s.options.maxFrames) {
             std::fprintf(stderr, "headless: more than %ld frames, stopping\n", s.options.maxFrames);
+            if (s.next < s.script.size())
+                std::fprintf(stderr, "headless: the script was still at line %d\n", s.script[s.next].line);
             std::exit(3);
         }
         ApplyInput(s.frames);
