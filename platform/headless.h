@@ -29,6 +29,8 @@ bool IsHeadless();
 //   probe <x> <y>                 prints "probe <frame> <x> <y> <r> <g> <b>" (drawing coords)
 //   waitpixel <x> <y> <r> <g> <b> [tolerance]
 //                                 holds the rest of the script until a frame shows that colour there
+//   waitregion <x1> <y1> <x2> <y2> <r> <g> <b> [tolerance]
+//                                 the same, until some pixel of the rectangle shows it
 //   log <text>                    prints "log <frame> <text>"
 //   close                         closes the window: the process ends with code 0
 // Lines starting with '#' and blank lines are ignored. Returns false with a

@@ -24,7 +24,7 @@ int MouseY = 0;
 
 namespace {
 
-enum class EventKind { Key, Mouse, Button, Capture, Probe, Close, WaitPixel, Log };
+enum class EventKind { Key, Mouse, Button, Capture, Probe, Close, WaitPixel, WaitRegion, Log };
 
 struct ScriptEvent {
     long n;         // frame number, or frames after the previous event when relative
@@ -33,6 +33,7 @@ struct ScriptEvent {
     int a = 0, b = 0;
     int rgb[3] = {0, 0, 0};
     int tolerance = 0;
+    int x2 = 0, y2 = 0;  // the far corner of a region
     int line = 0;
     std::string text;
 };
@@ -139,6 +140,21 @@ void ApplyInput(long frame) {
     }
 }
 
+// True when some pixel of the region (drawing coordinates) has the colour.
+bool RegionHolds(const ScriptEvent& e) {
+    int x1 = std::clamp(std::min(e.a, e.x2), 0, 999), x2 = std::clamp(std::max(e.a, e.x2), 0, 999);
+    int y1 = std::clamp(std::min(e.b, e.y2), 0, 799), y2 = std::clamp(std::max(e.b, e.y2), 0, 799);
+    int w = x2 - x1 + 1, h = y2 - y1 + 1;
+    std::vector<unsigned char> px(size_t(w) * size_t(h) * 4);
+    glReadPixels(x1, 799 - y2, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    for (size_t i = 0; i < px.size(); i += 4) {
+        bool match = true;
+        for (int c = 0; c < 3; ++c) match = match && std::abs(int(px[i + size_t(c)]) - e.rgb[c]) <= e.tolerance;
+        if (match) return true;
+    }
+    return false;
+}
+
 // Captures, probes, logs and waits that look at frame `frame` before it is shown.
 void ApplyOutput(long frame) {
     PlatformState& s = State();
@@ -151,6 +167,8 @@ void ApplyOutput(long frame) {
             bool match = true;
             for (int i = 0; i < 3; ++i) match = match && std::abs(int(rgb[i]) - e.rgb[i]) <= e.tolerance;
             if (!match) break;
+        } else if (e.kind == EventKind::WaitRegion) {
+            if (!RegionHolds(e)) break;
         } else if (e.kind == EventKind::Capture) {
             if (!CaptureBackBuffer(e.text)) std::fprintf(stderr, "capture failed: %s\n", e.text.c_str());
         } else if (e.kind == EventKind::Probe) {
@@ -241,6 +259,11 @@ bool LoadInputScript(const std::string& text, std::string& error) {
             if (!(in >> e.a >> e.b >> e.rgb[0] >> e.rgb[1] >> e.rgb[2])) return fail("waitpixel needs x y r g b");
             if (!(in >> e.tolerance)) e.tolerance = 0;
             e.kind = EventKind::WaitPixel;
+        } else if (command == "waitregion") {
+            if (!(in >> e.a >> e.b >> e.x2 >> e.y2 >> e.rgb[0] >> e.rgb[1] >> e.rgb[2]))
+                return fail("waitregion needs x1 y1 x2 y2 r g b");
+            if (!(in >> e.tolerance)) e.tolerance = 0;
+            e.kind = EventKind::WaitRegion;
         } else if (command == "log") {
             std::getline(in >> std::ws, e.text);
             e.kind = EventKind::Log;
