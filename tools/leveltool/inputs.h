@@ -1,0 +1,24 @@
+// A level's input sequence: the arrow keys held in each frame of an attempt.
+// Stored as "solution.txt": one run a line, "<frames> <keys>", where keys is
+// "-" for none or letters from L (Left), R (Right) and U (Up). '#' starts a
+// comment line.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum FrameKeys : uint8_t { KeyNone = 0, KeyLeft = 1, KeyRight = 2, KeyUp = 4 };
+
+// The keys of every frame, frame 0 first.
+using InputSequence = std::vector<uint8_t>;
+
+// Parses a solution text; false with a reason on a malformed line.
+bool ParseInputs(const std::string& text, InputSequence& inputs, std::string& why);
+// The solution text of a sequence, with runs of equal keys joined.
+std::string FormatInputs(const InputSequence& inputs);
+// "-", "L", "RU"...
+std::string KeysName(uint8_t keys);
+
+// A headless input script that holds the keys of frame n at present number
+// firstFrame + n, and releases every arrow after the last frame.
+std::string InputScript(const InputSequence& inputs, long firstFrame);

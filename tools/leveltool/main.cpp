@@ -1,0 +1,276 @@
+// The level tool:
+//   leveltool verify <level folder> [--pacing P] [--inputs file]
+//   leveltool solve  <level folder> [--pacing P] [--max-frames N] [--max-seconds S]
+//                                   [--beam W] [--cell C] [--write]
+//   leveltool ghost  <level folder> [--out file]
+//   leveltool check  <levels folder>
+//   leveltool script <level folder> --first-frame N
+//   leveltool render <level folder> <picture.png> [--game-dir D]
+//   leveltool sheet  <levels folder> <picture.png> [--game-dir D]
+// A level folder holds "level.txt", its solution inputs "solution.txt" and
+// the world ghost "wghost.pg". P is "headless" (the play loop's pacing on the
+// headless platform, clock at 0 when the attempt starts), "headless@<ms>" or
+// a steady rate in frames a second ("40", "50", "60").
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/ghost.h"
+#include "game/objects.h"
+#include "render/image_io.h"
+#include "tools/leveltool/inputs.h"
+#include "tools/leveltool/levelset.h"
+#include "tools/leveltool/pacing.h"
+#include "tools/leveltool/render.h"
+#include "tools/leveltool/replay.h"
+#include "tools/leveltool/solver.h"
+
+namespace {
+
+constexpr const char* SolutionFile = "solution.txt";
+constexpr const char* WorldGhostFile = "wghost.pg";
+// Clock starts at which every stored solution must also win: an attempt
+// begins whenever the menus let it, and the pause the loop measures moves
+// with the clock's rounding.
+constexpr long RobustClockStarts[] = {0, 1, 7, 20, 333, 1000, 4567, 10000, 65432, 250000, 1000003};
+constexpr double SafeStartSeconds = 1.0;
+constexpr int CheckedRates[] = {40, 50, 60};
+
+struct Options {
+    std::vector<std::string> words;
+    FramePacing pacing{PacingHeadless, 0, StoredGhostClockStartMs};
+    std::string inputs, out, gameDir = GAME_DIR;
+    SolveLimits limits;
+    bool write = false;
+    long firstFrame = -1;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (a == "--pacing" && hasValue) {
+            if (!ParsePacing(argv[++i], o.pacing)) {
+                std::fprintf(stderr, "unknown pacing %s\n", argv[i]);
+                return false;
+            }
+        } else if (a == "--inputs" && hasValue) o.inputs = argv[++i];
+        else if (a == "--out" && hasValue) o.out = argv[++i];
+        else if (a == "--game-dir" && hasValue) o.gameDir = argv[++i];
+        else if (a == "--max-frames" && hasValue) o.limits.maxFrames = std::atol(argv[++i]);
+        else if (a == "--max-seconds" && hasValue) o.limits.maxSeconds = std::atof(argv[++i]);
+        else if (a == "--max-states" && hasValue) o.limits.maxStates = std::atol(argv[++i]);
+        else if (a == "--beam" && hasValue) o.limits.beamWidth = std::atol(argv[++i]);
+        else if (a == "--cell" && hasValue) o.limits.cell = std::atof(argv[++i]);
+        else if (a == "--first-frame" && hasValue) o.firstFrame = std::atol(argv[++i]);
+        else if (a == "--write") o.write = true;
+        else if (a.rfind("--", 0) == 0) {
+            std::fprintf(stderr, "unknown option %s\n", a.c_str());
+            return false;
+        } else o.words.push_back(a);
+    }
+    return !o.words.empty();
+}
+
+std::string ReadHostText(const std::string& path, bool& ok) {
+    std::vector<unsigned char> bytes;
+    ok = ReadWholeFile(path, bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string Absolute(const std::string& path) { return std::filesystem::absolute(path).string(); }
+
+bool LoadSolution(const std::string& path, InputSequence& inputs) {
+    bool ok = false;
+    std::string text = ReadHostText(path, ok), why;
+    if (!ok) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        return false;
+    }
+    if (!ParseInputs(text, inputs, why)) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool LoadLevelAndSolution(const std::string& folder, const std::string& inputsPath, Level& level,
+                          InputSequence& inputs) {
+    if (!ReadLevel(folder, level)) {
+        std::fprintf(stderr, "%s: level.txt is missing or damaged\n", folder.c_str());
+        return false;
+    }
+    return LoadSolution(inputsPath.empty() ? folder + "/" + SolutionFile : inputsPath, inputs);
+}
+
+void PrintRun(const char* what, const FramePacing& pacing, const RunReport& run) {
+    std::printf("%s %s at %s: %ld frames, %.6f s, world time %.6f s, %d samples\n", what, OutcomeName(run.outcome),
+                PacingName(pacing).c_str(), run.frames, run.endTime, RunTime(run), int(run.samples.size()));
+}
+
+int Verify(const Options& o) {
+    static Level level;
+    InputSequence inputs;
+    if (!LoadLevelAndSolution(o.words[1], o.inputs, level, inputs)) return 2;
+    RunReport run;
+    PlayInputs(level, o.pacing, inputs, 0, run);
+    PrintRun("verify", o.pacing, run);
+    return run.outcome == ObjectsWin ? 0 : 1;
+}
+
+int Solve(const Options& o) {
+    static Level level;
+    if (!ReadLevel(o.words[1], level)) {
+        std::fprintf(stderr, "%s: level.txt is missing or damaged\n", o.words[1].c_str());
+        return 2;
+    }
+    SolveResult result;
+    bool solved = SolveLevel(level, o.pacing, o.limits, result);
+    std::printf("solve %s at %s: %s, %ld states explored, widest layer %ld%s\n", o.words[1].c_str(),
+                PacingName(o.pacing).c_str(), solved ? "win" : "none found", result.statesExplored,
+                result.layerPeak, result.beamCut ? " (beam cut)" : "");
+    if (!solved) return 1;
+    RunReport run;
+    PlayInputs(level, o.pacing, result.inputs, 0, run);
+    PrintRun("replay", o.pacing, run);
+    if (o.write) {
+        std::string path = o.out.empty() ? o.words[1] + "/" + SolutionFile : o.out;
+        FILE* f = std::fopen(path.c_str(), "w");
+        if (!f) return 2;
+        std::fputs(FormatInputs(result.inputs).c_str(), f);
+        std::fclose(f);
+    } else {
+        std::fputs(FormatInputs(result.inputs).c_str(), stdout);
+    }
+    return run.outcome == ObjectsWin ? 0 : 1;
+}
+
+// The world ghost of a level: its solution played at the headless pacing,
+// recorded as the play loop records.
+bool WorldGhostRun(const std::string& folder, Level& level, RunReport& run) {
+    InputSequence inputs;
+    if (!LoadLevelAndSolution(folder, "", level, inputs)) return false;
+    PlayInputs(level, FramePacing{PacingHeadless, 0, StoredGhostClockStartMs}, inputs, 0, run);
+    return run.outcome == ObjectsWin;
+}
+
+int WriteGhost(const Options& o) {
+    static Level level;
+    RunReport run;
+    if (!WorldGhostRun(o.words[1], level, run)) {
+        std::fprintf(stderr, "%s: the solution does not win; no ghost written\n", o.words[1].c_str());
+        return 1;
+    }
+    std::string path = o.out.empty() ? o.words[1] + "/" + WorldGhostFile : o.out;
+    if (!WriteGhostFile(path.c_str(), run.samples)) return 2;
+    PrintRun("ghost", FramePacing{PacingHeadless, 0, StoredGhostClockStartMs}, run);
+    return 0;
+}
+
+// Every level: sound layout, a safe start, a stored solution that wins at the
+// headless pacing from any clock start, and a world ghost recorded from it.
+int Check(const Options& o) {
+    static Level level;
+    int good = 0, bad = 0;
+    for (const LevelFolder& lf : AllLevelFolders()) {
+        std::string folder = o.words[1] + "/" + lf.name;
+        std::vector<std::string> problems;
+        InputSequence inputs;
+        RunReport run;
+        if (!LoadLevelAndSolution(folder, "", level, inputs)) {
+            problems.push_back("cannot be read");
+        } else {
+            problems = LayoutProblems(level);
+            for (long start : RobustClockStarts) {
+                FramePacing pacing{PacingHeadless, 0, start};
+                PlayInputs(level, pacing, inputs, 0, run);
+                if (run.outcome != ObjectsWin)
+                    problems.push_back("the solution ends in " + std::string(OutcomeName(run.outcome)) + " at " +
+                                       PacingName(pacing));
+            }
+            for (int fps : CheckedRates) {
+                FramePacing idlePacing{PacingFixed, fps, 0};
+                RunReport idle;
+                InputSequence still(size_t(SafeStartSeconds * fps), KeyNone);
+                PlayInputs(level, idlePacing, still, 0, idle);
+                if (idle.outcome == ObjectsLoss) problems.push_back("a guard catches the idle player at once");
+            }
+            PlayInputs(level, FramePacing{PacingHeadless, 0, StoredGhostClockStartMs}, inputs, 0, run);
+            bool ok = false;
+            std::string stored = ReadHostText(folder + "/" + WorldGhostFile, ok);
+            if (!ok) problems.push_back("no world ghost");
+            else if (stored != FormatGhostSamples(run.samples))
+                problems.push_back("the world ghost is not the recording of the solution");
+        }
+        std::printf("%-18s %-6s %s", lf.name.c_str(), lf.group.c_str(), problems.empty() ? "good" : "BAD");
+        if (problems.empty()) std::printf(" %ld frames, world time %.6f s", run.frames, RunTime(run));
+        for (const std::string& p : problems) std::printf("; %s", p.c_str());
+        std::printf("\n");
+        (problems.empty() ? good : bad)++;
+    }
+    std::printf("levels: %d good, %d bad\n", good, bad);
+    return bad == 0 ? 0 : 1;
+}
+
+int Script(const Options& o) {
+    static Level level;
+    InputSequence inputs;
+    if (o.firstFrame < 0 || !LoadLevelAndSolution(o.words[1], o.inputs, level, inputs)) return 2;
+    std::fputs(InputScript(inputs, o.firstFrame).c_str(), stdout);
+    return 0;
+}
+
+bool RenderFolder(const std::string& folder, std::vector<unsigned char>& rgb) {
+    static Level level;
+    InputSequence inputs;
+    RunReport run;
+    if (!ReadLevel(folder, level)) return false;
+    bool hasRun = LoadSolution(folder + "/" + SolutionFile, inputs);
+    if (hasRun) PlayInputs(level, FramePacing{PacingHeadless, 0, StoredGhostClockStartMs}, inputs, 0, run);
+    RenderLevel(level, hasRun ? &run : nullptr, rgb);
+    return true;
+}
+
+int Render(const Options& o, bool sheet) {
+    if (o.words.size() < 3) return 2;
+    std::string source = Absolute(o.words[1]), picture = Absolute(o.words[2]);
+    if (!StartRenderer(o.gameDir)) {
+        std::fprintf(stderr, "no game images in %s\n", o.gameDir.c_str());
+        return 2;
+    }
+    std::vector<unsigned char> rgb;
+    if (!sheet) {
+        if (!RenderFolder(source, rgb)) return 1;
+        return WritePng(picture, 1000, 800, 3, rgb.data()) ? 0 : 2;
+    }
+    std::vector<LevelFolder> folders = AllLevelFolders();
+    ContactSheet contact;
+    StartSheet(contact, 6, 5, 4);
+    for (size_t i = 0; i < folders.size(); ++i) {
+        if (!RenderFolder(source + "/" + folders[i].name, rgb)) return 1;
+        PlaceOnSheet(contact, int(i), rgb);
+    }
+    return WritePng(picture, contact.width, contact.height, 3, contact.rgb.data()) ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ParseOptions(argc, argv, o) || o.words.size() < 2) {
+        std::fprintf(stderr, "usage: leveltool verify|solve|ghost|check|script|render|sheet <folder> ...\n");
+        return 2;
+    }
+    const std::string& command = o.words[0];
+    if (command == "verify") return Verify(o);
+    if (command == "solve") return Solve(o);
+    if (command == "ghost") return WriteGhost(o);
+    if (command == "check") return Check(o);
+    if (command == "script") return Script(o);
+    if (command == "render") return Render(o, false);
+    if (command == "sheet") return Render(o, true);
+    std::fprintf(stderr, "unknown command %s\n", command.c_str());
+    return 2;
+}
