@@ -1,0 +1,82 @@
+// One level: its objects, start and exit, the player as the objects see it,
+// and the ghost raced in the attempt. Read from the folder's "level.txt".
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "profile/settings.h"
+#include "render/texture.h"
+
+struct Ghost;
+
+constexpr int MaxLevelObjects = 100;
+constexpr int FireFrameCount = 256;
+
+struct Platform {
+    int x1, x2, y;
+};
+
+struct Wall {
+    int x, y1, y2;
+};
+
+struct Guard {
+    float x, y, speed, minX, maxX;
+};
+
+struct Box {
+    int x, y;
+    bool burning;
+    int fireFrame;
+};
+
+struct Trampoline {
+    int y, x1, x2, strength;
+};
+
+struct Level {
+    int platformCount;
+    int wallCount;
+    int guardCount;
+    int boxCount;
+    int trampolineCount;
+    int startX, startY;
+    int exitX, exitY;
+    int burningBoxes;
+    float frameTime;  // seconds the previous frame took
+    bool wrapX;
+    bool wrapY;
+    Texture* fireFrames[FireFrameCount];  // made by the intro, shared by every attempt
+    Settings settings;                    // the attempt's copy; the objects read lightingMode
+    Ghost* ghost;                         // owned; replaced by every LoadLevel
+    Platform platforms[MaxLevelObjects];
+    Wall walls[MaxLevelObjects];
+    Guard guards[MaxLevelObjects];
+    Box boxes[MaxLevelObjects];
+    Trampoline trampolines[MaxLevelObjects];
+    double playerX, playerY, playerVX, playerVY;
+};
+
+// The state before any level is loaded: no objects, every guard at speed -10,
+// the start values of the settings (without the punk's images), no ghost.
+void InitLevel(Level& level);
+
+// Reads the numbers of a "level.txt" held in memory into the level's objects,
+// start, exit and wrap flags. A missing or malformed number reads as 0, counts
+// are held to 0..100 (entries past 100 are skipped, so later tables stay in
+// step) and nothing is read past the text. Returns true when the text was
+// whole; otherwise problems describes what was wrong. Touches no GL.
+bool ParseLevelText(Level& level, const char* text, size_t size, std::string& problems);
+
+// Reads "<folder>\level.txt" with ParseLevelText and puts the player at the
+// start with no velocity and no box burning. A damaged or missing file is
+// reported on standard error and gives what could be read. Touches no GL.
+bool LoadLevelObjects(Level& level, const char* folder);
+
+// Starts an attempt: copies the settings, reads the level, takes the start
+// time, loads the ghost chosen by ghostSource and prepares its images.
+// Returns the start time in seconds.
+double LoadLevel(Level& level, const char* folder, Settings settings);
+
+// Releases the level's ghost.
+void FreeLevelGhost(Level& level);

@@ -1,0 +1,167 @@
+#include "game/objects.h"
+
+#include <cmath>
+
+#include "game/motion.h"
+#include "platform/platform.h"
+#include "render/draw.h"
+
+namespace {
+
+constexpr double FeetBelowPoint = 50;   // the feet are 50 units below the player's point
+constexpr double SettleBand = 25;       // feet up to this far below a ledge are put on it
+constexpr double ActionZone = 30;       // feet up to this far above a ledge can jump or bounce
+constexpr float JumpImpulse = 47;
+constexpr int LedgeThickness = 8;
+constexpr double GuardStep = 0.1;
+constexpr float GuardSpeed = 30;
+constexpr float GuardHalfWidth = 8;
+constexpr double WallPushHeight = 100.0 / 3;
+constexpr int FirstRepeatedFireFrame = 100;
+
+void Draw(Texture* texture, double x, double y, double w, double h) {
+    if (texture) DrawTexture(texture, x, y, w, h);
+}
+
+bool UpPressed(int upKey) { return upKey == UpFromKeyboard ? UpKeyDown() : upKey == UpHeld; }
+
+// A platform (jump) or a trampoline (bounce): the player lands on it, settles
+// onto it from just below, and acts in the zone just above it.
+void UpdateLedge(Level& level, int x1, int x2, int y, const int* bounceStrength, float k, int upKey) {
+    double feet = level.playerY + FeetBelowPoint;
+    bool crossed = SegmentsCross(float(level.playerX), float(feet), float(level.playerX),
+                                 float(feet + 0.1 * level.playerVY), float(x1), float(y), float(x2), float(y));
+    if (crossed) {
+        if (y > level.playerY) {
+            level.playerVY = 0;
+            level.playerY = y - FeetBelowPoint;
+        }
+    } else {
+        if (level.playerX < x1 || level.playerX > x2) return;
+        if (feet >= y) {
+            if (feet > y + SettleBand) return;
+            level.playerY = y - FeetBelowPoint;
+            level.playerVY = 0;
+        }
+    }
+    feet = level.playerY + FeetBelowPoint;
+    if (!(x1 <= level.playerX && level.playerX <= x2 && y - ActionZone <= feet && feet <= y)) return;
+    if (bounceStrength) {
+        int strength = *bounceStrength < 0 ? 0 : *bounceStrength;
+        level.playerVY = -3 * std::sqrt(double(36.0f * float(strength) * k));
+    } else if (UpPressed(upKey)) {
+        level.playerVY = level.playerVY - JumpImpulse * k;
+    }
+}
+
+// Returns true when the guard caught the player.
+bool UpdateGuard(Level& level, Guard& g, const Skin* skin, float k) {
+    if (skin) {
+        int mode = level.settings.lightingMode;
+        if (mode != 2 && mode != 4) Draw(skin->guardLightTexture, g.x - 75, g.y - 25, 150, 75);
+        if (g.speed > 0) Draw(skin->guardRightTexture, g.x - 30, g.y - 30, 60, 80);
+        if (g.speed < 0) Draw(skin->guardLeftTexture, g.x - 30, g.y - 30, 60, 80);
+    }
+    g.x = float(g.x + GuardStep * g.speed);
+    if (g.speed < 0) g.speed = -GuardSpeed * k;
+    else if (g.speed > 0) g.speed = GuardSpeed * k;
+    if (g.x - GuardHalfWidth <= g.minX) {
+        g.x = g.minX + GuardHalfWidth;
+        g.speed = GuardSpeed * k;
+    }
+    if (g.x + GuardHalfWidth >= g.maxX) {
+        g.x = g.maxX - GuardHalfWidth;
+        g.speed = -GuardSpeed * k;
+    }
+    return g.x - 70 <= level.playerX && level.playerX <= g.x + 70 && g.y - 52 <= level.playerY &&
+           level.playerY + 49 <= g.y + 52;
+}
+
+bool AtExit(const Level& level, const Skin* skin) {
+    if (skin) Draw(skin->exitTexture, level.exitX - 50, level.exitY - 50, 100, 100);
+    return level.exitX - 30 <= level.playerX && level.playerX <= level.exitX + 30 &&
+           level.exitY - 80 <= level.playerY && level.playerY <= level.exitY + 40 &&
+           level.burningBoxes == level.boxCount;
+}
+
+void UpdateWall(Level& level, const Wall& w, const Skin* skin) {
+    if (skin) Draw(skin->wallTexture, w.x, w.y1, 5, double(w.y2) - double(w.y1));
+    double height = level.playerY + WallPushHeight;
+    if (!SegmentsCross(float(level.playerX), float(height), float(level.playerX + 0.1 * level.playerVX),
+                       float(height), float(w.x), float(w.y1), float(w.x), float(w.y2)))
+        return;
+    if (level.playerX > w.x) {
+        level.playerVX = 0;
+        level.playerX = w.x + 10;
+    } else if (level.playerX < w.x) {
+        level.playerVX = 0;
+        level.playerX = w.x - 10;
+    }
+}
+
+void WrapScreen(Level& level) {
+    if (level.wrapX) {
+        if (level.playerX < -1) level.playerX = 990;
+        else if (level.playerX > 1001) level.playerX = 10;
+    }
+    if (level.wrapY) {
+        if (level.playerY < -1) {
+            level.playerY = 750;
+            level.playerVY = 0;
+        } else if (level.playerY > 801) {
+            level.playerY = 0;
+            level.playerVY = 0;
+        }
+    }
+}
+
+}  // namespace
+
+bool SegmentsCross(float p1x, float p1y, float p2x, float p2y, float q1x, float q1y, float q2x, float q2y) {
+    float d = (p2x - p1x) * (q2y - q1y) - (p2y - p1y) * (q2x - q1x);
+    if (d == 0) return false;
+    float ua = ((q2x - q1x) * (p1y - q1y) - (q2y - q1y) * (p1x - q1x)) / d;
+    float ub = ((p2x - p1x) * (p1y - q1y) - (p2y - p1y) * (p1x - q1x)) / d;
+    return ua >= 0 && ua <= 1 && ub >= 0 && ub <= 1;
+}
+
+int UpdateBox(Box& box, Texture* boxTexture, int burningCount, Texture* const* fireFrames, double playerX,
+              double playerY) {
+    if (box.x - 20 <= playerX && playerX <= box.x + 52 && box.y - 70 <= playerY && playerY <= box.y + 15 &&
+        !box.burning) {
+        box.burning = true;
+        ++burningCount;
+        box.fireFrame = 0;
+    }
+    if (box.burning) {
+        if (box.fireFrame < 0 || box.fireFrame >= FireFrameCount) box.fireFrame = FirstRepeatedFireFrame;
+        if (fireFrames) Draw(fireFrames[box.fireFrame], box.x - 51, box.y - 86, 128, 128);
+        if (++box.fireFrame == FireFrameCount) box.fireFrame = FirstRepeatedFireFrame;
+    } else {
+        Draw(boxTexture, box.x - 15, box.y - 30, 60, 50);
+    }
+    return burningCount;
+}
+
+int UpdateObjects(Level& level, const Skin* skin, int upKey) {
+    float k = FrameFactor(level.frameTime);
+    for (int i = 0; i < level.platformCount; ++i) {
+        const Platform& p = level.platforms[i];
+        if (skin) Draw(skin->platformTexture, p.x1, p.y, double(p.x2) - double(p.x1), LedgeThickness);
+        UpdateLedge(level, p.x1, p.x2, p.y, nullptr, k, upKey);
+    }
+    for (int i = 0; i < level.trampolineCount; ++i) {
+        const Trampoline& t = level.trampolines[i];
+        if (skin) Draw(skin->trampolineTexture, t.x1, t.y, double(t.x2) - double(t.x1), LedgeThickness);
+        UpdateLedge(level, t.x1, t.x2, t.y, &t.strength, k, upKey);
+    }
+    for (int i = 0; i < level.guardCount; ++i)
+        if (UpdateGuard(level, level.guards[i], skin, k)) return ObjectsLoss;
+    if (AtExit(level, skin)) return ObjectsWin;
+    for (int i = 0; i < level.boxCount; ++i)
+        level.burningBoxes = UpdateBox(level.boxes[i], skin ? skin->boxTexture : nullptr, level.burningBoxes,
+                                       skin ? level.fireFrames : nullptr, level.playerX, level.playerY);
+    for (int i = 0; i < level.wallCount; ++i) UpdateWall(level, level.walls[i], skin);
+    WrapScreen(level);
+    return ObjectsContinue;
+}
