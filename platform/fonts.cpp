@@ -92,8 +92,9 @@ std::string ProgramFolder() {
 // A file beside the program: the working directory (the game's folder once
 // the game has entered it), then the folder of the executable.
 std::string BesideProgram(const char* name) {
-    std::string here = MapGamePath(name);
-    if (IsFontFile(here)) return here;
+    std::error_code ec;
+    std::string here = std::filesystem::absolute(MapGamePath(name), ec).string();
+    if (!ec && IsFontFile(here)) return here;
     std::string folder = ProgramFolder();
     if (!folder.empty()) {
         std::string there = folder + "/" + name;

@@ -40,10 +40,12 @@ int MakeFontLists(const char* face, int height, int width, int weight, bool ital
     GLuint base = glGenLists(FontListCount);
     if (base == 0) return 0;
     const FontGlyphs& font = RasterizeFontGlyphs(face, height, width, weight, italic);
+    // A blank glyph still needs a bitmap pointer for its advance to be kept.
+    static const unsigned char blank[4] = {0, 0, 0, 0};
     for (int i = 0; i < GlyphCount; ++i) {
         const GlyphBitmap& g = font.glyphs[i];
         glNewList(base + GLuint(i), GL_COMPILE);
-        glBitmap(g.width, g.height, g.xOrigin, g.yOrigin, g.advance, 0, g.bits.empty() ? nullptr : g.bits.data());
+        glBitmap(g.width, g.height, g.xOrigin, g.yOrigin, g.advance, 0, g.bits.empty() ? blank : g.bits.data());
         glEndList();
     }
     return int(base);
