@@ -29,6 +29,14 @@ bool InSliderHitBox(int x, int y) {
     return GhostKnobLeft <= x && x <= GhostKnobRight && GhostSliderTop <= y && y <= GhostSliderBottom;
 }
 
+// The two boxes always show the shown flag: a click sets it, and a carried
+// press puts back the tick the box gave itself.
+void PickShown(GhostCustomization& screen, bool shown, bool pressed) {
+    if (pressed) screen.shown = shown;
+    screen.offBox.ticked = !screen.shown;
+    screen.onBox.ticked = screen.shown;
+}
+
 }  // namespace
 
 int GhostKnobX(int transparency) {
@@ -64,9 +72,12 @@ void OpenGhostCustomization(GhostCustomization& screen, const Settings& settings
     CreateCheckBox(screen.onBox, 150, 600, CheckBoxSize, CheckBoxSize, " - ghost on", settings.ghostShown);
     CreateButton(screen.customize, 550, 550, 300, 60, 85, 40, "Customize");
     screen.shown = settings.ghostShown;
+    screen.carriedPress = LeftButtonDown();
 }
 
 GhostPassResult DrawGhostCustomizationPass(GhostCustomization& screen) {
+    if (!LeftButtonDown()) screen.carriedPress = false;
+    const bool pressed = LeftButtonDown() && !screen.carriedPress;
     DrawTexture(screen.title, 250, 30, 512, 100);
     DrawStretched(0, 0, 1000, 1000, screen.metal);
     SetColour(Black);
@@ -82,27 +93,19 @@ GhostPassResult DrawGhostCustomizationPass(GhostCustomization& screen) {
 
     DrawTexture(screen.rail, GhostKnobLeft, 355, GhostKnobRight - GhostKnobLeft, 5);
 
-    if (InSliderHitBox(MouseX, MouseY) && LeftButtonDown()) {
+    if (InSliderHitBox(MouseX, MouseY) && pressed) {
         screen.knobX = MouseX;
         screen.alpha = GhostAlphaAt(screen.knobX);
         SetKnobAlpha(screen.ghost, screen.alpha);
     }
     DrawTexture(screen.ghost, screen.knobX - KnobDrawOffset, KnobTop, 60, 80);
 
-    if (DrawButton(screen.customize)) return GhostPassCustomize;
+    if (DrawButton(screen.customize) && pressed) return GhostPassCustomize;
 
-    if (DrawCheckBox(screen.offBox)) {
-        screen.onBox.ticked = false;
-        screen.offBox.ticked = true;
-        screen.shown = false;
-    }
-    if (DrawCheckBox(screen.onBox)) {
-        screen.offBox.ticked = false;
-        screen.onBox.ticked = true;
-        screen.shown = true;
-    }
+    if (DrawCheckBox(screen.offBox)) PickShown(screen, false, pressed);
+    if (DrawCheckBox(screen.onBox)) PickShown(screen, true, pressed);
 
-    if (DrawButton(screen.back)) return GhostPassBack;
+    if (DrawButton(screen.back) && pressed) return GhostPassBack;
     return GhostPassGoesOn;
 }
 

@@ -34,6 +34,10 @@ struct GhostCustomization {
     // so confirming without a drag does not wear the value down.
     int alpha;
     bool shown;
+    // The left button was already held when the screen opened (the options
+    // screen's "Customize Ghost" lies over "Customize"): that press acts on
+    // nothing here.
+    bool carriedPress;
 };
 
 void OpenGhostCustomization(GhostCustomization& screen, const Settings& settings, const Button& back);

@@ -33,8 +33,13 @@ void TickOnly(CheckBox* group, int count, int index) {
 
 // Draws and polls one box of a radio group; a click moves the tick there,
 // stores the choice (box number) and saves at once.
-void PollGroupBox(CheckBox* group, int count, int index, int& choice, Settings& settings) {
+void PollGroupBox(CheckBox* group, int count, int index, int& choice, bool carriedPress, Settings& settings) {
+    const bool wasTicked = group[index].ticked;
     if (!DrawCheckBox(group[index])) return;
+    if (carriedPress) {
+        group[index].ticked = wasTicked;
+        return;
+    }
     TickOnly(group, count, index);
     choice = index + 1;
     SaveSettings(settings);
@@ -59,18 +64,27 @@ void OpenOptionsMenu(OptionsMenu& menu, const Settings& settings) {
     if (settings.lightingMode >= 1 && settings.lightingMode <= LightingBoxCount)
         menu.lightingBoxes[settings.lightingMode - 1].ticked = true;
     if (settings.skin >= 1 && settings.skin <= SkinBoxCount) menu.skinBoxes[settings.skin - 1].ticked = true;
+    menu.carriedPress = LeftButtonDown();
 }
 
 bool PollOptionsMenu(OptionsMenu& menu, Settings& settings) {
+    if (!LeftButtonDown()) menu.carriedPress = false;
     for (int i = 0; i < LightingBoxCount; ++i)
-        PollGroupBox(menu.lightingBoxes, LightingBoxCount, i, settings.lightingMode, settings);
+        PollGroupBox(menu.lightingBoxes, LightingBoxCount, i, settings.lightingMode, menu.carriedPress, settings);
     // The third skin is the reward for the whole new pack.
     const int shownSkins = AllNewPackPassed(settings) ? SkinBoxCount : SkinBoxCount - 1;
-    for (int i = 0; i < shownSkins; ++i) PollGroupBox(menu.skinBoxes, SkinBoxCount, i, settings.skin, settings);
+    for (int i = 0; i < shownSkins; ++i)
+        PollGroupBox(menu.skinBoxes, SkinBoxCount, i, settings.skin, menu.carriedPress, settings);
 
-    if (DrawButton(menu.customizePunk)) PunkCustomizationScreen(settings, menu.back);
-    if (DrawButton(menu.customizeGhost)) GhostCustomizationScreen(settings, menu.back);
-    if (DrawButton(menu.back)) {
+    if (DrawButton(menu.customizePunk) && !menu.carriedPress) {
+        PunkCustomizationScreen(settings, menu.back);
+        menu.carriedPress = LeftButtonDown();
+    }
+    if (DrawButton(menu.customizeGhost) && !menu.carriedPress) {
+        GhostCustomizationScreen(settings, menu.back);
+        menu.carriedPress = LeftButtonDown();
+    }
+    if (DrawButton(menu.back) && !menu.carriedPress) {
         SleepMs(ClickPauseLongMs);
         return true;
     }

@@ -17,6 +17,9 @@ struct OptionsMenu {
     Button customizePunk;
     Button customizeGhost;
     Button back;
+    // The left button was already held when the screen came up (opened, or
+    // back from a customization screen): that press acts on nothing here.
+    bool carriedPress;
 };
 
 // Builds the boxes and buttons and ticks the boxes of the stored choices. A

@@ -191,6 +191,26 @@ TEST_F(OptionsTest, PickingMovesTheTickWithinItsGroupOnly) {
     EXPECT_TRUE(menu.skinBoxes[1].ticked);
 }
 
+// The main menu's "Options" button reaches over the "Original skin" box: the
+// press that opened the screen picks nothing until it is let go.
+TEST_F(OptionsTest, APressHeldWhenTheScreenOpensPicksNothing) {
+    settings.skin = 1;
+    CloseOptionsMenu(menu);
+    SetMouse(590, 260);
+    SetLeftButton(true);
+    OpenOptionsMenu(menu, settings);
+    MarkFile();
+    for (int pass = 0; pass < 3; ++pass) Pass(590, 260, true);
+    EXPECT_EQ(settings.skin, 1);
+    EXPECT_TRUE(menu.skinBoxes[0].ticked);
+    EXPECT_FALSE(menu.skinBoxes[1].ticked);
+    EXPECT_FALSE(FileRewritten());
+    Pass(590, 260, false);
+    Pass(590, 260, true);
+    EXPECT_EQ(settings.skin, 2);
+    EXPECT_TRUE(FileRewritten());
+}
+
 TEST_F(OptionsTest, StoredValuesOutsideTheGroupsTickNothing) {
     const int values[] = {0, -1, 5, 4000, -2147483647 - 1};
     for (int value : values) {
