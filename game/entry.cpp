@@ -1,27 +1,89 @@
 #include "game/entry.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
 
+#include "game/ghost.h"
+#include "game/level.h"
+#include "game/play.h"
+#include "game/results.h"
+#include "game/skin.h"
+#include "platform/fonts.h"
 #include "platform/platform.h"
-#include "render/texture.h"
+#include "profile/settings.h"
+
+namespace {
+
+constexpr int LevelFolderBytes = 512;
+
+// The state a run of the game keeps from start-up to "Exit".
+struct GameState {
+    Settings settings;
+    Skin skin;
+    Level level;
+    char levelFolder[LevelFolderBytes];
+    int menuReturnCount;
+    std::vector<GhostFrame> run;
+};
+
+// Stands in for the main menu until the menu screens join the entry: its first
+// visit starts level 1 of the new pack at once, and coming back from a level
+// with 'Z' ends the run as "Exit" does. Replace the call with MainMenu.
+bool StandInMainMenu(char* levelFolder, Settings& settings, int menuReturnCount) {
+    if (menuReturnCount > 0) return false;
+    std::snprintf(levelFolder, LevelFolderBytes, "data\\levels\\ZB_V.R.N\\level%d", 1);
+    settings.currentPack = 2;
+    settings.currentLevel = 1;
+    return true;
+}
+
+// Attempts at the chosen level until 'Z' sends the player back to the menus.
+void RunLevelLoop(GameState& game) {
+    for (;;) {
+        double startTime = LoadLevel(game.level, game.levelFolder, game.settings);
+        int outcome = PlayAttempt(game.level, game.skin, game.settings, startTime, game.menuReturnCount, game.run);
+        SleepMs(10);
+        if (outcome == AttemptWin) {
+            std::vector<GhostFrame> run = game.run;
+            ShowWinScreen(*game.level.ghost, game.levelFolder, game.menuReturnCount, game.settings, run);
+        }
+        SleepMs(10);
+        if (outcome == AttemptLoss) ShowLossScreen(game.settings, game.menuReturnCount);
+        game.run.clear();
+        if (game.menuReturnCount > 0) return;
+    }
+}
+
+}  // namespace
 
 int GameMain() {
     std::srand(unsigned(CalendarTime()));
     StartWindowThread("", 1000, 800);
     PresentFrame();
+    AddFontResourceA("freescp0.ttf");
+    AddFontResourceA("Milano_LET.ttf");
     SetWindowTitle("Zorblat - Vexdal Rero by Quorrin");
-    // The punk's plain images, shown until its sprites are first composed.
-    Texture* punkRight = LoadBitmap("Data\\Images\\Punk\\Vexdal_(r).bmp");
-    Texture* punkLeft = LoadBitmap("Data\\Images\\Punk\\Vexdal_ (l).bmp");
-    Texture* punkStanding = LoadBitmap("Data\\Images\\Punk\\Vexdal_ stop.bmp");
-    (void)punkRight;
-    (void)punkLeft;
-    (void)punkStanding;
+
+    auto game = std::make_unique<GameState>();
+    SetStartSettings(game->settings);
+    LoadSettings(game->settings);
+    SaveSettings(game->settings);
+    LoadSkin(game->skin, game->settings);
+    InitLevel(game->level);
     CheckGlError();
-    // Until the screens land, a plain frame until the window is closed.
+    // The intro fills the 256 fire frames here once it joins:
+    // RunIntro(game->level.fireFrames, FireFrameCount);
+    CheckGlError();
+
     for (;;) {
-        PresentFrame();
-        SleepMs(10);
+        std::memset(game->levelFolder, 0, sizeof game->levelFolder);
+        if (!StandInMainMenu(game->levelFolder, game->settings, game->menuReturnCount)) return 0;
+        LoadSkin(game->skin, game->settings);
+        game->menuReturnCount = 0;
+        CheckGlError();
+        RunLevelLoop(*game);
     }
-    return 0;
 }

@@ -86,20 +86,11 @@ std::string Describe(const LevelProblems& p) {
     return text + "first: " + p.first;
 }
 
-void SetSettingsStartValues(Settings& s) {
-    std::memset(&s, 0, sizeof s);
-    s.lightingMode = 1;
-    s.skin = 1;
-    s.ghostShown = true;
-    s.ghostTransparency = 100;
-    s.ghostSource = 1;
-}
-
 }  // namespace
 
 void InitLevel(Level& level) {
     std::memset(&level, 0, sizeof level);
-    SetSettingsStartValues(level.settings);
+    SetStartValues(level.settings);
     for (Guard& g : level.guards) g = Guard{0, 0, float(GuardStartSpeed), 0, 0};
 }
 

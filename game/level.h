@@ -59,6 +59,7 @@ struct Level {
 
 // The state before any level is loaded: no objects, every guard at speed -10,
 // the start values of the settings (without the punk's images), no ghost.
+// Touches no GL.
 void InitLevel(Level& level);
 
 // Reads the numbers of a "level.txt" held in memory into the level's objects,

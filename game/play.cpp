@@ -1,0 +1,85 @@
+#include "game/play.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "game/motion.h"
+#include "game/objects.h"
+#include "platform/platform.h"
+#include "render/draw.h"
+
+namespace {
+
+constexpr float FirstFrameTime = float(1.0 / 60);
+constexpr double FramePauseSeconds = 20;  // added to a time in seconds: see FramePauseMs
+
+bool DarkMode(int lightingMode) { return lightingMode == 3 || lightingMode == 4; }
+
+void DrawPlayer(const Skin& skin, double x, double y, double vx) {
+    Texture* sprite = vx > 0 ? skin.playerRight : vx == 0 ? skin.playerStanding : skin.playerLeft;
+    if (sprite) DrawTexture(sprite, x - 25, y - 30, 60, 80);
+}
+
+}  // namespace
+
+int FramePauseMs(int64_t startCount, int64_t nowCount, int64_t frequency) {
+    double s0 = double(startCount) / double(frequency);
+    double now = double(nowCount) / double(frequency);
+    double pause = std::trunc(s0 + FramePauseSeconds - now);
+    return pause > 0 ? int(pause) : 0;
+}
+
+float FrameDuration(int64_t startCount, int64_t endCount, int64_t frequency) {
+    return float(double(endCount - startCount) / double(frequency));
+}
+
+AttemptState StartAttempt(const Level& level) {
+    return AttemptState{double(level.startX), double(level.startY), 0, 0, FirstFrameTime, 0};
+}
+
+bool PlayFrame(Level& level, const Skin& skin, const Settings& settings, double startTime, AttemptState& a,
+               int& menuReturnCount, std::vector<GhostFrame>& run, int& outcome) {
+    bool dark = DarkMode(settings.lightingMode);
+    if (dark) glEnable(GL_LIGHTING);
+    if (skin.backgroundTexture) DrawStretched(0, 0, 1000, 800, skin.backgroundTexture);
+
+    level.frameTime = a.dt;
+    level.playerX = a.x, level.playerY = a.y, level.playerVX = a.vx, level.playerVY = a.vy;
+    int result = UpdateObjects(level, &skin);
+    a.x = level.playerX, a.y = level.playerY, a.vx = level.playerVX, a.vy = level.playerVY;
+
+    StepPlayer(a.x, a.y, a.vx, a.vy, FrameFactor(a.dt), KeyTable[VK_LEFT] != 0, KeyTable[VK_RIGHT] != 0);
+    RecordRunSample(run, a.frameCounter, float(GameClockMs() / 1000.0 - startTime), a.x, a.y, a.vx);
+    if (settings.ghostShown && level.ghost) {
+        AdvanceGhost(*level.ghost);
+        DrawGhost(*level.ghost);
+    }
+    DrawPlayer(skin, a.x, a.y, a.vx);
+    // The spot set here lights the next frame; it also turns lighting off.
+    if (dark) SetupSpotLight(a.x, a.y);
+
+    outcome = AttemptLeave;
+    if (result == ObjectsLoss) outcome = AttemptLoss;
+    else if (result == ObjectsWin) outcome = AttemptWin;
+    else if (KeyTable[KeyToMenu]) ++menuReturnCount;
+    else if (!KeyTable[KeyRestart]) return false;
+    return true;
+}
+
+int PlayAttempt(Level& level, const Skin& skin, const Settings& settings, double startTime, int& menuReturnCount,
+                std::vector<GhostFrame>& run) {
+    AttemptState state = StartAttempt(level);
+    run.clear();
+    for (;;) {
+        int64_t startCount = PerformanceCounter();
+        int64_t frequency = PerformanceFrequency();
+        int outcome = AttemptLeave;
+        if (PlayFrame(level, skin, settings, startTime, state, menuReturnCount, run, outcome)) return outcome;
+        PresentFrame();
+        SleepMs(FramePauseMs(startCount, PerformanceCounter(), frequency));
+        int64_t endCount = PerformanceCounter();
+        ++state.frameCounter;
+        state.dt = FrameDuration(startCount, endCount, frequency);
+    }
+}

@@ -1,0 +1,122 @@
+#include "game/results.h"
+
+#include <cstdio>
+#include <string>
+
+#include "game/play.h"
+#include "platform/platform.h"
+#include "render/draw.h"
+#include "render/text.h"
+
+namespace {
+
+constexpr Colour ResultTextColour = {143, 73, 73};
+constexpr const char* KeysLine = "'R' - to restart, 'Z' - to main menu";
+
+struct ResultFonts {
+    int title;
+    int line;
+};
+
+ResultFonts MakeResultFonts() {
+    return {MakeFontLists("Milano LET", 150, 50, 0, false, false, false),
+            MakeFontLists("Freestyle Script", 60, 20, 0, false, false, false)};
+}
+
+void FreeResultFonts(const ResultFonts& fonts) {
+    FreeFontLists(fonts.title);
+    FreeFontLists(fonts.line);
+}
+
+// The level's slot in the settings tables, or null outside them.
+bool* PassedFlag(Settings& s) {
+    if (s.currentPack == 2 && s.currentLevel >= 1 && s.currentLevel <= NewPackLevels)
+        return &s.newPackPassed[s.currentLevel - 1];
+    if (s.currentPack == 1 && s.currentLevel >= 1 && s.currentLevel <= OldPackLevels)
+        return &s.oldPackPassed[s.currentLevel - 1];
+    return nullptr;
+}
+
+int* WinCounter(Settings& s) {
+    bool* flag = PassedFlag(s);
+    if (!flag) return nullptr;
+    return s.currentPack == 2 ? &s.newPackWins[s.currentLevel - 1] : &s.oldPackWins[s.currentLevel - 1];
+}
+
+int* LossCounter(Settings& s) {
+    if (!PassedFlag(s)) return nullptr;
+    return s.currentPack == 2 ? &s.newPackLosses[s.currentLevel - 1] : &s.oldPackLosses[s.currentLevel - 1];
+}
+
+// One pass of a result screen after its texts are drawn: true when 'R' or 'Z'
+// ends it; otherwise the frame is shown and the screen waits a little.
+bool ResultKeys(int& menuReturnCount) {
+    if (KeyTable[KeyToMenu]) {
+        ++menuReturnCount;
+        return true;
+    }
+    if (KeyTable[KeyRestart]) return true;
+    PresentFrame();
+    SleepMs(10);
+    return false;
+}
+
+}  // namespace
+
+void CountWin(Settings& settings) {
+    if (bool* flag = PassedFlag(settings)) {
+        *flag = true;
+        CountOne(*WinCounter(settings));
+    }
+}
+
+int CountLoss(Settings& settings) {
+    int* counter = LossCounter(settings);
+    if (!counter) return 0;
+    CountOne(*counter);
+    return *counter;
+}
+
+bool StoreRunIfFaster(const char* folder, const std::vector<GhostFrame>& run) {
+    std::string path = std::string(folder ? folder : "") + "//ghost.pg";
+    std::vector<GhostFrame> stored;
+    LoadGhostSamples(path.c_str(), stored);
+    if (!RunBeatsGhost(stored, run)) return false;
+    WriteGhostFile(path.c_str(), run);
+    return true;
+}
+
+void ShowWinScreen(const Ghost& ghost, const char* folder, int& menuReturnCount, Settings& settings,
+                   const std::vector<GhostFrame>& run) {
+    ResultFonts fonts = MakeResultFonts();
+    CountWin(settings);
+    SaveSettings(settings);
+    const char* line =
+        StoreRunIfFaster(folder, run) ? "...Cool, and you fucked ghost..." : "...But ghost fucked you... loser...";
+    for (;;) {
+        SetColour(ResultTextColour);
+        PrintText(100, 400, fonts.title, "You are winner");
+        PrintText(200, 570, fonts.line, line);
+        SetColour(ResultTextColour);
+        PrintText(150, 700, fonts.line, KeysLine);
+        if (ResultKeys(menuReturnCount)) break;
+    }
+    FreeResultFonts(fonts);
+}
+
+void ShowLossScreen(Settings& settings, int& menuReturnCount) {
+    ResultFonts fonts = MakeResultFonts();
+    int losses = CountLoss(settings);
+    SaveSettings(settings);
+    char countLine[100];
+    std::snprintf(countLine, sizeof countLine, "You losed this level %d times", losses);
+    for (;;) {
+        SetColour(ResultTextColour);
+        PrintText(150, 400, fonts.title, "You are loser");
+        SetColour(ResultTextColour);
+        PrintText(150, 700, fonts.line, KeysLine);
+        PrintText(200, 570, fonts.line, countLine);
+        if (ResultKeys(menuReturnCount)) break;
+    }
+    FreeResultFonts(fonts);
+}
