@@ -24,9 +24,7 @@ void DrawPlayer(const Skin& skin, double x, double y, double vx) {
 }  // namespace
 
 int FramePauseMs(int64_t startCount, int64_t nowCount, int64_t frequency) {
-    double s0 = double(startCount) / double(frequency);
-    double now = double(nowCount) / double(frequency);
-    double pause = std::trunc(s0 + FramePauseSeconds - now);
+    double pause = std::trunc(FramePauseSeconds - double(nowCount - startCount) / double(frequency));
     return pause > 0 ? int(pause) : 0;
 }
 

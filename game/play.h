@@ -36,7 +36,8 @@ int PlayAttempt(Level& level, const Skin& skin, const Settings& settings, double
                 std::vector<GhostFrame>& run);
 
 // The pause after a frame, in milliseconds: the frame's start plus 20, less
-// now, both in seconds (so about 19 ms whatever the frame's work took).
+// now, both in seconds (so about 19 ms whatever the frame's work took). Taken
+// from the counters' difference, so a large counter loses nothing.
 int FramePauseMs(int64_t startCount, int64_t nowCount, int64_t frequency);
 // The duration of a frame from its start and end counts, taken as a
 // difference in double precision so that a large counter loses nothing.
