@@ -27,13 +27,14 @@ TEST(Entry, BadScriptIsRefused) {
 }
 
 TEST(Entry, WaitsHoldTheScriptUntilTheFrameShowsTheColour) {
-    std::string dir = CopyGameFolder("wait");
+    std::string dir = MakeScratchDir("wait");
     // Nothing on screen is pure magenta, so the close after the wait never comes
     // and the frame limit ends the run; a wait for black is met at once.
-    RunResult held = RunHeadlessGame(dir, "0 waitpixel 5 5 255 0 255\n+1 close\n", 400);
+    RunResult held = RunHeadlessGame(dir, "0 waitpixel 5 5 255 0 255\n+1 close\n", 400, "--idle");
     EXPECT_EQ(held.exitCode, 3);
     EXPECT_NE(held.err.find("still at line 1"), std::string::npos) << held.err;
-    RunResult met = RunHeadlessGame(dir, "2 log start\n2 probe 1 1\n+5 close\n", 400);
+    RunResult met = RunHeadlessGame(dir, "2 log start\n2 probe 1 1\n3 waitregion 0 0 999 799 0 0 0\n+5 close\n", 400,
+                                    "--idle");
     EXPECT_EQ(met.exitCode, 0) << met.err;
     EXPECT_NE(met.out.find("log 2 start"), std::string::npos) << met.out;
     EXPECT_NE(met.out.find("probe 2 1 1"), std::string::npos) << met.out;

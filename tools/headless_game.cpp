@@ -1,6 +1,7 @@
 // Runs the real program entry on the headless platform:
 //   headless_game --dir <game folder> [--script <file>] [--max-frames N]
-//                 [--real-clock] [--present-step <ms>]
+//                 [--real-clock] [--present-step <ms>] [--idle]
+// --idle runs a bare frame loop instead of the game, for testing the platform.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,11 +11,13 @@
 
 #include "game/entry.h"
 #include "platform/headless.h"
+#include "platform/platform.h"
 #include "render/image_io.h"
 
 int main(int argc, char** argv) {
     HeadlessOptions options;
     std::string dir, script;
+    bool idle = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* {
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
         else if (a == "--script") script = next();
         else if (a == "--max-frames") options.maxFrames = std::atol(next());
         else if (a == "--real-clock") options.virtualClock = false;
+        else if (a == "--idle") idle = true;
         else if (a == "--present-step") options.presentStepMs = std::atof(next());
         else {
             std::fprintf(stderr, "unknown argument %s\n", a.c_str());
@@ -55,5 +59,12 @@ int main(int argc, char** argv) {
         }
     }
     UseHeadlessPlatform(options);
+    if (idle) {
+        StartWindowThread("", 1000, 800);
+        for (;;) {
+            PresentFrame();
+            SleepMs(10);
+        }
+    }
     return GameMain();
 }
