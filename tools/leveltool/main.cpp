@@ -2,6 +2,7 @@
 //   leveltool verify <level folder> [--pacing P] [--inputs file]
 //   leveltool solve  <level folder> [--pacing P] [--max-frames N] [--max-seconds S]
 //                                   [--beam W] [--cell C] [--write]
+//   leveltool trace  <level folder> [--pacing P] [--inputs file]
 //   leveltool ghost  <level folder> [--out file]
 //   leveltool check  <levels folder>
 //   leveltool script <level folder> --first-frame N
@@ -117,6 +118,19 @@ int Verify(const Options& o) {
     RunReport run;
     PlayInputs(level, o.pacing, inputs, 0, run);
     PrintRun("verify", o.pacing, run);
+    return run.outcome == ObjectsWin ? 0 : 1;
+}
+
+// The player after every frame of the solution, for reading a run.
+int Trace(const Options& o) {
+    static Level level;
+    InputSequence inputs;
+    if (!LoadLevelAndSolution(o.words[1], o.inputs, level, inputs)) return 2;
+    RunReport run;
+    PlayInputs(level, o.pacing, inputs, 0, run);
+    for (size_t n = 0; n < run.path.size(); ++n)
+        std::printf("%5zu %-3s %8.2f %8.2f\n", n, KeysName(inputs[n]).c_str(), run.path[n].x, run.path[n].y);
+    PrintRun("trace", o.pacing, run);
     return run.outcome == ObjectsWin ? 0 : 1;
 }
 
@@ -266,6 +280,7 @@ int main(int argc, char** argv) {
     const std::string& command = o.words[0];
     if (command == "verify") return Verify(o);
     if (command == "solve") return Solve(o);
+    if (command == "trace") return Trace(o);
     if (command == "ghost") return WriteGhost(o);
     if (command == "check") return Check(o);
     if (command == "script") return Script(o);

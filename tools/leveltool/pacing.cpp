@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "game/play.h"
+
 namespace {
 
 constexpr float FirstFrameTime = float(1.0 / 60);
@@ -13,17 +15,13 @@ constexpr int64_t CounterFrequency = 10000000;
 
 int64_t CounterAt(double virtualMs) { return int64_t(virtualMs * 10000.0); }
 
-// One pass of the play loop's pacing from the frame's start count: present,
-// the pause, and the measured duration. Advances the virtual clock.
+// One pass of the play loop's pacing from the frame's start: present, the
+// loop's own pause, and the duration it measures. Advances the virtual clock.
 float HeadlessFrameTime(double& virtualMs) {
     int64_t startCount = CounterAt(virtualMs);
-    float s0 = float(double(startCount) / double(CounterFrequency));
     virtualMs += PresentMs;
-    double now = double(CounterAt(virtualMs)) / double(CounterFrequency);
-    int pause = int(double(float(s0 + 20)) - now);
-    if (pause > 0) virtualMs += pause;
-    int64_t endCount = CounterAt(virtualMs);
-    return float(double(float(endCount)) / double(CounterFrequency) - s0);
+    virtualMs += FramePauseMs(startCount, CounterAt(virtualMs), CounterFrequency);
+    return FrameDuration(startCount, CounterAt(virtualMs), CounterFrequency);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ bool ReadLevel(const std::string& folder, Level& level) {
     return LoadLevelObjects(level, folder.c_str());
 }
 
-int PlayFrame(Level& level, float frameTime, uint8_t keys) {
+int SimulateFrame(Level& level, float frameTime, uint8_t keys) {
     level.frameTime = frameTime;
     int result = UpdateObjects(level, nullptr, (keys & KeyUp) ? UpHeld : UpReleased);
     StepPlayer(level.playerX, level.playerY, level.playerVX, level.playerVY, FrameFactor(frameTime),
@@ -25,7 +25,7 @@ void PlayInputs(const Level& start, const FramePacing& pacing, const InputSequen
     PlanFrames(pacing, frames, timing);
     for (long n = 0; n < frames; ++n) {
         uint8_t keys = n < long(inputs.size()) ? inputs[size_t(n)] : uint8_t(KeyNone);
-        int result = PlayFrame(level, timing.frameTime[size_t(n)], keys);
+        int result = SimulateFrame(level, timing.frameTime[size_t(n)], keys);
         RecordRunSample(report.samples, n, timing.sampleTime[size_t(n)], level.playerX, level.playerY,
                         level.playerVX);
         report.path.push_back({float(level.playerX), float(level.playerY)});

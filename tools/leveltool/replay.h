@@ -28,7 +28,7 @@ bool ReadLevel(const std::string& folder, Level& level);
 
 // One frame of the play loop for the objects and the player: UpdateObjects
 // with the given Up state, then the motion step. Returns the objects' result.
-int PlayFrame(Level& level, float frameTime, uint8_t keys);
+int SimulateFrame(Level& level, float frameTime, uint8_t keys);
 
 // Plays the inputs from the level's start until a win or a loss, or to the end
 // of the inputs (plus extraFrames frames of no keys).

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 #include "game/objects.h"
@@ -36,6 +35,47 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 
 int64_t CellOf(double value, double cell) { return int64_t(std::floor(value / cell)); }
 
+// The cells already reached: an open-addressing set of 64-bit keys (0 is
+// never stored; a key of 0 becomes 1).
+struct CellSet {
+    std::vector<uint64_t> slots = std::vector<uint64_t>(1 << 16, 0);
+    size_t used = 0;
+
+    bool Insert(uint64_t key) {
+        if (key == 0) key = 1;
+        if ((used + 1) * 2 > slots.size()) Grow();
+        size_t mask = slots.size() - 1;
+        for (size_t i = size_t(key) & mask;; i = (i + 1) & mask) {
+            if (slots[i] == key) return false;
+            if (slots[i] == 0) {
+                slots[i] = key;
+                ++used;
+                return true;
+            }
+        }
+    }
+
+    void Grow() {
+        std::vector<uint64_t> old(slots.size() * 2, 0);
+        old.swap(slots);
+        used = 0;
+        for (uint64_t key : old)
+            if (key) Insert(key);
+    }
+};
+
+// The guards' part of a state: where each stands, to a guard cell, and which
+// way it walks. States of equal cells with the guards in the same places are
+// one state, whatever the frame.
+uint64_t GuardsKey(const Guard* guards, int count, double cell) {
+    uint64_t key = 0x51ed;
+    for (int i = 0; i < count; ++i) {
+        key = Mix(key, uint64_t(CellOf(guards[i].x, cell)));
+        key = Mix(key, uint64_t((guards[i].speed > 0) - (guards[i].speed < 0) + 1));
+    }
+    return key;
+}
+
 // The guards before every frame: they patrol the same way whatever the player
 // does, so they are played once on a copy of the level with the player far off.
 void PlanGuards(const Level& start, const FrameTiming& timing, long frames, std::vector<Guard>& plan) {
@@ -43,9 +83,10 @@ void PlanGuards(const Level& start, const FrameTiming& timing, long frames, std:
     guardsOnly.platformCount = guardsOnly.wallCount = guardsOnly.boxCount = guardsOnly.trampolineCount = 0;
     guardsOnly.wrapX = guardsOnly.wrapY = false;
     size_t count = size_t(start.guardCount);
-    plan.resize(count * size_t(frames));
-    for (long f = 0; f < frames; ++f) {
-        std::memcpy(&plan[size_t(f) * count], guardsOnly.guards, count * sizeof(Guard));
+    plan.resize(count * size_t(frames + 1));
+    for (long f = 0; f <= frames; ++f) {
+        std::memcpy(plan.data() + size_t(f) * count, guardsOnly.guards, count * sizeof(Guard));
+        if (f == frames) break;
         guardsOnly.playerX = guardsOnly.playerY = FarAway;
         guardsOnly.frameTime = timing.frameTime[size_t(f)];
         UpdateObjects(guardsOnly, nullptr, UpReleased);
@@ -78,22 +119,19 @@ bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits
     PlanFrames(pacing, limits.maxFrames, timing);
     std::vector<Guard> guardPlan;
     PlanGuards(start, timing, limits.maxFrames, guardPlan);
-    bool timed = start.guardCount > 0;
     size_t guardCount = size_t(start.guardCount);
 
     std::vector<Link> links{{-1, KeyNone}};
     std::vector<State> layer{{start.playerX, start.playerY, start.playerVX, start.playerVY, {0, 0}, 0, 0}};
-    std::unordered_set<uint64_t> seen;
+    CellSet seen;
     Level work = start;
     std::vector<State> next;
 
     for (long f = 0; f < limits.maxFrames && !layer.empty(); ++f) {
-        if (!timed) {
-        } else {
-            seen.clear();
-        }
         next.clear();
         float dt = timing.frameTime[size_t(f)];
+        // The guards after this frame, as every child sees them.
+        uint64_t guardsKey = GuardsKey(guardPlan.data() + size_t(f + 1) * guardCount, start.guardCount, limits.cell * 2);
         for (const State& s : layer) {
             for (uint8_t keys : KeyChoices) {
                 work.playerX = s.x;
@@ -102,8 +140,8 @@ bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits
                 work.playerVY = s.vy;
                 work.burningBoxes = s.burningCount;
                 for (int i = 0; i < work.boxCount; ++i) work.boxes[i].burning = (s.burning[i >> 6] >> (i & 63)) & 1;
-                if (guardCount) std::memcpy(work.guards, &guardPlan[size_t(f) * guardCount], guardCount * sizeof(Guard));
-                int outcome = PlayFrame(work, dt, keys);
+                std::memcpy(work.guards, guardPlan.data() + size_t(f) * guardCount, guardCount * sizeof(Guard));
+                int outcome = SimulateFrame(work, dt, keys);
                 ++result.statesExplored;
                 if (outcome == ObjectsLoss) continue;
                 links.push_back({s.link, keys});
@@ -119,13 +157,13 @@ bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits
                             int(links.size()) - 1};
                 for (int i = 0; i < work.boxCount; ++i)
                     if (work.boxes[i].burning) child.burning[i >> 6] |= uint64_t(1) << (i & 63);
-                uint64_t key = Mix(0, uint64_t(CellOf(child.x, limits.cell)));
+                uint64_t key = Mix(guardsKey, uint64_t(CellOf(child.x, limits.cell)));
                 key = Mix(key, uint64_t(CellOf(child.y, limits.cell)));
                 key = Mix(key, uint64_t(CellOf(child.vy, limits.fallCell)));
                 key = Mix(key, uint64_t((child.vx > 0) - (child.vx < 0) + 1));
                 key = Mix(key, child.burning[0]);
                 key = Mix(key, child.burning[1]);
-                if (!seen.insert(key).second) {
+                if (!seen.Insert(key)) {
                     links.pop_back();
                     continue;
                 }
