@@ -1,0 +1,141 @@
+// The play loop on software GL: a frame's work against the background alone,
+// and the pacing of whole attempts, on the busiest level in lighting modes 1
+// and 4.
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench.h"
+#include "game/level.h"
+#include "game/play.h"
+#include "game/skin.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "render/draw.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int ObjectCount(const Level& l) {
+    return l.platformCount + l.wallCount + l.guardCount + l.boxCount + l.trampolineCount;
+}
+
+// The level of the game folder with the most objects, or the busy fixture
+// beside the tests when it has more.
+std::string BusiestLevel(int& objects) {
+    std::string best = (fs::path(__FILE__).parent_path().parent_path() / "tests/fixtures/levels/busy").string();
+    auto level = std::make_unique<Level>();
+    InitLevel(*level);
+    LoadLevelObjects(*level, best.c_str());
+    objects = ObjectCount(*level);
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it("Data/levels", ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename() != "level.txt") continue;
+        std::string folder = it->path().parent_path().string();
+        InitLevel(*level);
+        LoadLevelObjects(*level, folder.c_str());
+        if (ObjectCount(*level) > objects) {
+            objects = ObjectCount(*level);
+            best = folder;
+        }
+    }
+    return best;
+}
+
+struct PlayBench {
+    Settings settings{};
+    Skin skin{};
+    std::unique_ptr<Level> level = std::make_unique<Level>();
+    std::string folder;
+    int menuReturnCount = 0;
+    std::vector<GhostFrame> run;
+};
+
+double FloorFrames(PlayBench& b, int frames) {
+    std::vector<double> work;
+    for (int i = 0; i < frames; ++i) {
+        double start = NowMs();
+        DrawStretched(0, 0, 1000, 800, b.skin.backgroundTexture);
+        glFinish();
+        PresentFrame();
+        if (i >= 20) work.push_back(NowMs() - start);
+    }
+    return Median(work);
+}
+
+// One frame of the loop without its pause: drawing, the rules and the present.
+double LevelFrames(PlayBench& b, int frames) {
+    std::vector<double> work;
+    double startTime = LoadLevel(*b.level, b.folder.c_str(), b.settings);
+    AttemptState state = StartAttempt(*b.level);
+    for (int i = 0; i < frames; ++i) {
+        int outcome = 0;
+        double start = NowMs();
+        bool ended = PlayFrame(*b.level, b.skin, b.settings, startTime, state, b.menuReturnCount, b.run, outcome);
+        glFinish();
+        PresentFrame();
+        if (i >= 20) work.push_back(NowMs() - start);
+        ++state.frameCounter;
+        state.dt = 0.02f;
+        if (ended) {
+            startTime = LoadLevel(*b.level, b.folder.c_str(), b.settings);
+            state = StartAttempt(*b.level);
+        }
+    }
+    return Median(work);
+}
+
+// The time between presents over whole attempts of the real loop, pause included.
+std::vector<double> FramePeriods(PlayBench& b, size_t count) {
+    std::vector<double> periods;
+    double last = -1;
+    SetPresentHook([&](long) {
+        double now = NowMs();
+        if (last >= 0) periods.push_back(now - last);
+        last = now;
+        if (periods.size() >= count) SetKey(KeyToMenu, true);
+    });
+    while (periods.size() < count) {
+        double startTime = LoadLevel(*b.level, b.folder.c_str(), b.settings);
+        last = -1;
+        PlayAttempt(*b.level, b.skin, b.settings, startTime, b.menuReturnCount, b.run);
+    }
+    SetPresentHook(nullptr);
+    SetKey(KeyToMenu, false);
+    periods.resize(count);
+    return periods;
+}
+
+void PlayLoopBench() {
+    PlayBench b;
+    int objects = 0;
+    b.folder = BusiestLevel(objects);
+    SetStartSettings(b.settings);
+    LoadSettings(b.settings);
+    b.settings.skin = 1;
+    b.settings.ghostSource = 2;
+    InitLevel(*b.level);
+    LoadSkin(b.skin, b.settings);
+    std::printf("play bench: %s (%d objects)\n", b.folder.c_str(), objects);
+    for (int mode : {1, 4}) {
+        b.settings.lightingMode = mode;
+        std::string tag = " (mode " + std::to_string(mode) + ")";
+        double floor = FloorFrames(b, 200);
+        double work = LevelFrames(b, 300);
+        ReportFigure("play frame work, median" + tag, work, "ms", floor, "<= 2 x floor (background alone)");
+        std::vector<double> periods = FramePeriods(b, 500);
+        ReportFigure("frame period, median" + tag, Median(periods), "ms", 0,
+                     "<= 20 + work + 2 = " + std::to_string(int(22 + work + 0.5)) + " ms");
+        ReportFigure("frame period, 95th percentile" + tag, Percentile(periods, 0.95), "ms", 0, "");
+    }
+    FreeLevelGhost(*b.level);
+}
+
+}  // namespace
+
+REGISTER_BENCH("play: frame work and pacing", PlayLoopBench);
