@@ -110,6 +110,10 @@ TEST(Flow, LossesAreCountedInTheSavedFile) {
     EXPECT_FALSE(fs::exists(dir + LevelFolder + "/ghost.pg"));
 }
 
+// 'R' is not scripted here: the headless platform applies scripted keys only
+// when a frame is shown, and an attempt that 'R' ends is never shown, so the
+// key could not be let go again. The play loop's own tests hold it instead.
+
 // 'Z' raises menuReturnCount and goes back to the menus; until the menu
 // screens join, the stand-in menu ends the run there as "Exit" does.
 TEST(Flow, ZLeavesFromPlayAndFromAResultScreen) {
