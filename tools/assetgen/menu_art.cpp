@@ -17,14 +17,14 @@ namespace {
 Canvas Metal() {
     const int size = 1000;
     Canvas c = MakeCanvas(size, size);
-    const int cols = 2, rows = 3;
+    const int cols = 3, rows = 2;
     const float pw = float(size) / cols, ph = float(size) / rows;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             int px = int(x / pw), py = int(y / ph);
             float brush = Fbm(x * 0.004f + px * 7.0f, y * 0.45f + py * 3.0f, 4, 61) - 0.5f;
             float cloud = Fbm(x * 0.006f, y * 0.006f, 4, 62) - 0.5f;
-            float v = 0.26f + brush * 0.06f + cloud * 0.07f + (px + py) % 2 * 0.015f;
+            float v = 0.23f + brush * 0.06f + cloud * 0.07f + (px + py) % 2 * 0.015f;
             Rgba p{v * 0.95f, v * 1.0f, v * 1.12f, 1};
             // Grime and rust creeping from the plate seams.
             float lx = x - px * pw, ly = y - py * ph;

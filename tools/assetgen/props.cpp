@@ -192,9 +192,9 @@ Canvas ExitCells() {
 // on coil springs over a steel base.
 Canvas TrampolineStrip() {
     Canvas c = MakeCanvas(32, kLedgeH);
-    const Rgba matLight = Rgb8(255, 214, 90), matRed = Rgb8(222, 44, 52), matYellow = Rgb8(246, 180, 40),
-               matDark = Rgb8(110, 18, 34), gap = Rgb8(26, 22, 36), spring = Rgb8(200, 206, 220),
-               springDark = Rgb8(110, 116, 136), base = Rgb8(168, 174, 190), baseDark = Rgb8(64, 66, 82);
+    const Rgba matLight = Rgb8(255, 236, 140), matRed = Rgb8(236, 40, 48), matYellow = Rgb8(255, 200, 40),
+               matDark = Rgb8(120, 16, 30), gap = Rgb8(30, 24, 40), spring = Rgb8(230, 236, 248),
+               springDark = Rgb8(130, 136, 160), base = Rgb8(190, 196, 212), baseDark = Rgb8(70, 72, 90);
     for (int x = 0; x < 32; ++x) {
         bool stripe = (x / 4) % 2 == 0;
         At(c, x, 0) = matLight;

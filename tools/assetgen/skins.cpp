@@ -46,16 +46,18 @@ Canvas VrnBackground() {
     PaintSkyline(c, far);
     Haze(c, 560, 40, Rgb8(200, 60, 170), 0.35f);
     Skyline mid{202, 420, 620, 50, 120, Rgb8(32, 12, 56), Rgb8(120, 52, 170),
-                {Rgb8(255, 110, 220), Rgb8(110, 220, 255), Rgb8(255, 196, 120), Rgb8(190, 140, 255)}, 0.28f, 4, 6,
+                {Rgb8(255, 110, 220), Rgb8(110, 220, 255), Rgb8(255, 196, 120), Rgb8(190, 140, 255)}, 0.22f, 4, 6,
                 5, 7, 0.7f, Rgb8(255, 50, 90), 0.35f,
                 {Rgb8(255, 40, 200), Rgb8(40, 230, 255), Rgb8(180, 80, 255)}};
     PaintSkyline(c, mid);
     Haze(c, 690, 30, Rgb8(150, 40, 150), 0.3f);
     Skyline nearRow{303, 590, 720, 80, 170, Rgb8(16, 6, 28), Rgb8(84, 34, 120),
-                    {Rgb8(255, 150, 230), Rgb8(120, 230, 255), Rgb8(255, 210, 140)}, 0.14f, 6, 9, 7, 9,
+                    {Rgb8(255, 150, 230), Rgb8(120, 230, 255), Rgb8(255, 210, 140)}, 0.1f, 6, 9, 7, 9,
                     0.9f, Rgb8(255, 40, 80), 0.25f, {Rgb8(255, 40, 200), Rgb8(40, 230, 255)}};
     PaintSkyline(c, nearRow);
     Haze(c, 800, 24, Rgb8(255, 60, 200), 0.35f);
+    // Kept a little dim so the level's objects stand out in front of it.
+    for (Rgba& p : c.px) p = Scale(p, 0.85f);
     return c;
 }
 
@@ -278,15 +280,15 @@ Canvas Strip(int w, int h, const std::function<Rgba(int x, int y)>& f) {
 }
 
 Canvas VrnPlatform() {
-    // A steel girder edged with a magenta neon tube, cyan light beneath. Its
+    // A violet steel girder under a magenta neon tube, cyan light beneath. Its
     // top five rows also make the rail of the ghost slider.
     return Strip(64, kLedgeH, [](int x, int y) {
-        const Rgba rows[8] = {Rgb8(255, 170, 240), Rgb8(236, 60, 210), Rgb8(96, 34, 128), Rgb8(54, 24, 80),
-                              Rgb8(46, 20, 70),    Rgb8(54, 24, 80),   Rgb8(30, 12, 48),  Rgb8(60, 200, 236)};
+        const Rgba rows[8] = {Rgb8(255, 196, 250), Rgb8(240, 70, 220), Rgb8(168, 108, 218), Rgb8(122, 72, 176),
+                              Rgb8(112, 64, 164),  Rgb8(88, 48, 132),   Rgb8(46, 20, 74),   Rgb8(70, 220, 250)};
         Rgba p = rows[y];
-        if ((y == 3 || y == 4) && (x % 16 == 6 || x % 16 == 7)) p = Rgb8(150, 120, 190);  // rivets
-        if (y == 5 && x % 16 == 7) p = Rgb8(26, 10, 40);
-        if (y >= 2 && y <= 6 && x % 32 == 31) p = Rgb8(24, 8, 36);  // plate joints
+        if ((y == 3 || y == 4) && (x % 16 == 6 || x % 16 == 7)) p = y == 3 ? Rgb8(226, 196, 246) : Rgb8(150, 110, 200);
+        if (y == 5 && x % 16 == 7) p = Rgb8(40, 16, 62);
+        if (y >= 2 && y <= 6 && x % 32 == 31) p = Rgb8(40, 16, 64);  // plate joints
         return p;
     });
 }
@@ -365,12 +367,12 @@ bool MakeSkins(ArtJob& job) {
         Canvas platform, wall, cone, background;
     };
     SkinArt skins[] = {
-        {"V.R.N_skin", VrnPlatform(), VrnWall(), LightCone(Rgb8(230, 0, 255), 110), VrnBackground()},
+        {"V.R.N_skin", VrnPlatform(), VrnWall(), LightCone(Rgb8(236, 0, 255), 130), VrnBackground()},
         // Skin 2 draws its cone at alpha 50 over the V.R.N cone on black, so
         // this one is a warm sodium tint for that cone, black elsewhere.
-        {"Original_skin", OriginalPlatform(), OriginalWall(), LightCone(Rgb8(255, 0, 90), 200),
+        {"Original_skin", OriginalPlatform(), OriginalWall(), LightCone(Rgb8(255, 0, 110), 230),
          OriginalBackground(job.font)},
-        {"F_Yea_skin", FYeaPlatform(), FYeaWall(), LightCone(Rgb8(255, 0, 30), 130), FYeaBackground()},
+        {"F_Yea_skin", FYeaPlatform(), FYeaWall(), LightCone(Rgb8(255, 0, 40), 150), FYeaBackground()},
     };
     for (const SkinArt& s : skins) {
         std::string dir = std::string(s.folder) + "/";
