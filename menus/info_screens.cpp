@@ -1,0 +1,145 @@
+#include "menus/info_screens.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+
+#include "menus/kit.h"
+#include "platform/platform.h"
+#include "render/draw.h"
+#include "render/texture.h"
+
+const ScreenLine ControlsLines[ControlsLineCount] = {
+    {400, 140, "Controls:"},
+    {270, 200, "left, right, up - movement"},
+    {335, 260, "space - burn the box"},
+    {300, 320, "z/r - main menu/restart"},
+    {80, 460, "Tired of v.r.n skin? Choose another in \"options\"."},
+    {80, 540, "Can't pass the level? See solution/world ghost."},
+    {100, 620, "Wanna pride your pepper? Beat world ghost ;)"},
+    {20, 700, "To see something new (cookies) you will pass the game"},
+};
+
+const ScreenLine CreditsLines[CreditsLineCount] = {
+    {350, 140, "Author - Quorrin"},
+    {280, 200, "Opengl, Ravimo libraries"},
+    {350, 260, "Hexwerk v3.0"},
+    {350, 440, "Special thanks:"},
+    {280, 500, "to everyone who played the levels,"},
+    {265, 560, "to the testers who burned every box,"},
+    {275, 620, "and to you, for racing the ghosts."},
+};
+
+namespace {
+
+const int InfoFontHeight = 50;
+const int InfoFontWidth = 17;
+const int MetalAlpha = 200;
+const Colour StatisticsColour{200, 100, 0};
+const int StatisticsX = 200;
+const int StatisticsTop = 200;
+const int StatisticsStep = 60;
+
+// The metal background and the font of one visit of an information screen.
+struct InfoPage {
+    Texture* metal;
+    int fontBase;
+};
+
+InfoPage OpenInfoPage() {
+    InfoPage page;
+    page.metal = LoadBitmap("Data\\Images\\Metal.bmp");
+    SetTextureAlpha(page.metal, MetalAlpha);
+    page.fontBase = MakeFontLists(ButtonFace, InfoFontHeight, InfoFontWidth, 0, false, false, false);
+    return page;
+}
+
+void CloseInfoPage(InfoPage& page) {
+    FreeTexture(page.metal);
+    FreeFontLists(page.fontBase);
+    page = InfoPage{nullptr, 0};
+}
+
+// The loop of the controls and credits screens: the lines in half-transparent
+// orange over the metal, until "Back".
+void RunTextScreen(const Button& backButton, const ScreenLine* lines, int lineCount) {
+    InfoPage page = OpenInfoPage();
+    for (;;) {
+        DrawStretched(0, 0, 1000, 800, page.metal);
+        glColor4f(1.0f, 0.5f, 0.0f, 0.6f);
+        for (int i = 0; i < lineCount; ++i) PrintText(lines[i].x, lines[i].y, page.fontBase, lines[i].text);
+        if (DrawButton(backButton)) break;
+        EndMenuPass(nullptr, MenuPassSleepMs);
+    }
+    CloseInfoPage(page);
+}
+
+}  // namespace
+
+long long PunkCoefficient(long long wins, long long losses) {
+    long double divisor = (long double)losses + 1.0L;
+    if (divisor == 0.0L) divisor = 1.0L;
+    // Two roundings to the 64-bit significand: the quotient, then the product.
+    long double quotient = (long double)wins / divisor;
+    long double percent = quotient * 100.0L;
+    return (long long)percent;
+}
+
+const char* StatusLine(long long k) {
+    if (k <= 4) return "Your status - emo";
+    if (k <= 24) return "Your status - gamer";
+    if (k <= 49) return "Your status - pro";
+    if (k <= 69) return "Your status - punk";
+    return "Your status - Vexdal";
+}
+
+Statistics ComputeStatistics(const Settings& settings) {
+    Statistics s{0, 0, 0, 0, 0, nullptr};
+    for (int i = 0; i < OldPackLevels; ++i) {
+        s.allWins += settings.oldPackWins[i];
+        s.allLosses += settings.oldPackLosses[i];
+        if (settings.oldPackPassed[i]) ++s.oldPassed;
+    }
+    for (int i = 0; i < NewPackLevels; ++i) {
+        s.allWins += settings.newPackWins[i];
+        s.allLosses += settings.newPackLosses[i];
+        if (settings.newPackPassed[i]) ++s.newPassed;
+    }
+    s.coefficient = PunkCoefficient(s.allWins, s.allLosses);
+    s.status = StatusLine(s.coefficient);
+    return s;
+}
+
+void FormatStatisticsLines(const Statistics& s, char lines[StatisticsLineCount][StatisticsLineSize]) {
+    std::snprintf(lines[0], StatisticsLineSize, "All wins - %lld", s.allWins);
+    std::snprintf(lines[1], StatisticsLineSize, "All loses - %lld", s.allLosses);
+    std::snprintf(lines[2], StatisticsLineSize, "Old levels passed - %d/6", s.oldPassed);
+    std::snprintf(lines[3], StatisticsLineSize, "New levels passed - %d/24", s.newPassed);
+    std::snprintf(lines[4], StatisticsLineSize, "Punk koeficient - %lld%%", s.coefficient);
+    std::snprintf(lines[5], StatisticsLineSize, "%s", s.status);
+}
+
+void ControlsScreen(Button backButton) {
+    RunTextScreen(backButton, ControlsLines, ControlsLineCount);
+}
+
+void CreditsScreen(Button backButton) {
+    RunTextScreen(backButton, CreditsLines, CreditsLineCount);
+}
+
+void StatisticsScreen(Button backButton, const Settings& settings) {
+    InfoPage page = OpenInfoPage();
+    char lines[StatisticsLineCount][StatisticsLineSize];
+    FormatStatisticsLines(ComputeStatistics(settings), lines);
+    for (;;) {
+        SetColour(StatisticsColour);
+        for (int j = 0; j < StatisticsLineCount; ++j)
+            PrintText(StatisticsX, StatisticsTop + StatisticsStep * j, page.fontBase, lines[j]);
+        if (DrawButton(backButton)) break;
+        // The metal goes beneath the next pass's lines, so the first pass shows none.
+        PresentFrame();
+        SleepMs(0);
+        DrawStretched(0, 0, 1000, 800, page.metal);
+    }
+    CloseInfoPage(page);
+}

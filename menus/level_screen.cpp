@@ -1,0 +1,141 @@
+#include "menus/level_screen.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "game/ghost.h"
+#include "platform/platform.h"
+#include "render/draw.h"
+
+namespace {
+
+const Colour TextColour{200, 100, 0};
+const Colour TitleColour{255, 50, 0};
+const Colour Black{0, 0, 0};
+const char* const TitleFace = "Milano LET";
+const int TitleFontHeight = 80;
+const int TitleFontWidth = 30;
+const int BoxX = 70;
+const int OwnBoxY = 500;
+const int WorldBoxY = 600;
+
+// The wins and losses of the current level; 0 for a level outside its pack.
+void LevelCounters(const Settings& s, int& wins, int& losses) {
+    wins = 0;
+    losses = 0;
+    int i = s.currentLevel - 1;
+    if (s.currentPack == 1) {
+        if (i < 0 || i >= OldPackLevels) return;
+        wins = s.oldPackWins[i];
+        losses = s.oldPackLosses[i];
+    } else {
+        if (i < 0 || i >= NewPackLevels) return;
+        wins = s.newPackWins[i];
+        losses = s.newPackLosses[i];
+    }
+}
+
+void ReleaseLevelScreen(CheckBox* boxes, Button& play, Texture*& frame, int& titleFont) {
+    ReleaseCheckBox(boxes[0]);
+    ReleaseCheckBox(boxes[1]);
+    ReleaseButton(play);
+    FreeTexture(frame);
+    frame = nullptr;
+    FreeFontLists(titleFont);
+    titleFont = 0;
+}
+
+}  // namespace
+
+void MakeLevelPaths(int pack, int level, LevelPaths& paths) {
+    const char* packFolder = pack == 1 ? "ZB1" : "ZB_V.R.N";
+    std::snprintf(paths.worldGhost, sizeof paths.worldGhost, "Data\\levels\\%s\\level%d\\wghost.pg", packFolder, level);
+    std::snprintf(paths.ownGhost, sizeof paths.ownGhost, "Data\\levels\\%s\\level%d\\ghost.pg", packFolder, level);
+    std::snprintf(paths.folder, sizeof paths.folder, "data\\levels\\%s\\level%d", packFolder, level);
+}
+
+double GhostFileTime(const char* path) {
+    std::vector<GhostFrame> samples;
+    LoadGhostSamples(path, samples);
+    return samples.empty() ? double(PlaceholderGhostFrame.time) : double(samples.back().time);
+}
+
+void FormatLevelScreenText(const Settings& s, double worldTime, double yourTime, bool ownGhostExists,
+                           LevelScreenText& text) {
+    int wins, losses;
+    LevelCounters(s, wins, losses);
+    std::snprintf(text.transparency, LevelLineSize, "Ghost transparensy - %d%%", int(s.ghostTransparency) * 100 / 255);
+    std::snprintf(text.punkCaption, LevelLineSize, "Your punk is -");
+    std::snprintf(text.worldTime, LevelLineSize, "World time - %d sec", TruncateToInt(worldTime));
+    if (ownGhostExists)
+        std::snprintf(text.yourTime, LevelLineSize, "Your time - %d sec", TruncateToInt(yourTime));
+    else
+        std::snprintf(text.yourTime, LevelLineSize, "Level not Passed");
+    std::snprintf(text.wins, LevelLineSize, "Wins - %d", wins);
+    std::snprintf(text.losses, LevelLineSize, "Loses - %d", losses);
+    std::snprintf(text.title, LevelLineSize, "Level %d", s.currentLevel);
+}
+
+bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, Texture* const* fireFrames,
+                 char* levelFolder) {
+    SleepMs(ClickPauseShortMs);
+    CheckBox boxes[2];
+    CreateCheckBox(boxes[0], BoxX, OwnBoxY, CheckBoxSize, CheckBoxSize, " - your Ghost",
+                   settings.ghostSource == OwnGhostSource);
+    CreateCheckBox(boxes[1], BoxX, WorldBoxY, CheckBoxSize, CheckBoxSize, " - Solution/WorldGhost",
+                   settings.ghostSource != OwnGhostSource);
+    const int boxSources[2] = {OwnGhostSource, WorldGhostSource};
+    Button play;
+    CreateButton(play, 780, 740, 200, 50, 70, 35, "Play");
+    Texture* frame = LoadBitmap("Data\\Images\\Gothic_ram.bmp");
+    KeyOutColour(frame, Colour{255, 255, 255}, KeyEqual);
+    LevelPaths paths;
+    MakeLevelPaths(settings.currentPack, settings.currentLevel, paths);
+    double worldTime = GhostFileTime(paths.worldGhost);
+    double yourTime = GhostFileTime(paths.ownGhost);
+    int titleFont = MakeFontLists(TitleFace, TitleFontHeight, TitleFontWidth, 0, false, false, false);
+
+    for (;;) {
+        for (int b = 0; b < 2; ++b) {
+            if (!DrawCheckBox(boxes[b])) continue;
+            boxes[0].ticked = false;
+            boxes[1].ticked = false;
+            boxes[b].ticked = true;
+            settings.ghostSource = boxSources[b];
+        }
+        if (DrawButton(play)) {
+            std::snprintf(levelFolder, LevelFolderSize, "%s", paths.folder);
+            FreeMenuBackdrop(backdrop);
+            ReleaseLevelScreen(boxes, play, frame, titleFont);
+            return true;
+        }
+        SetColour(Black);
+        FillRect(300, 250, 790, 450);
+        // Reaches 80 pixels past the right edge of the window.
+        DrawStretched(300, 250, 780, 265, frame);
+        if (settings.punkStanding) DrawTexture(settings.punkStanding, 520, 320, 60, 80);
+
+        LevelScreenText text;
+        FormatLevelScreenText(settings, worldTime, yourTime, GameFileExists(paths.ownGhost), text);
+        SetColour(TextColour);
+        PrintText(550, 550, play.fontBase, text.transparency);
+        PrintText(70, 370, play.fontBase, text.punkCaption);
+        PrintText(600, 200, play.fontBase, text.worldTime);
+        PrintText(600, 150, play.fontBase, text.yourTime);
+        PrintText(120, 150, play.fontBase, text.wins);
+        PrintText(120, 200, play.fontBase, text.losses);
+        SetColour(TitleColour);
+        PrintText(400, 70, titleFont, text.title);
+
+        if (DrawButton(backButton)) {
+            SleepMs(ClickPauseLongMs);
+            ReleaseLevelScreen(boxes, play, frame, titleFont);
+            return false;
+        }
+        PresentFrame();
+        // Beneath the next pass: the subtitle 50 pixels lower than in the main menu, then the metal.
+        DrawStretched(200, 500, 600, 470, backdrop.subtitle);
+        DrawStretched(0, 0, 1000, 800, backdrop.metal);
+        SleepMs(MenuPassSleepMs);
+    }
+}

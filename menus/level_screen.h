@@ -1,0 +1,49 @@
+// The level screen: the chosen level's record (wins, losses, the world
+// ghost's time and the player's best), the punk, and the choice of the ghost
+// to race. "Play" hands the level's folder to the level loop.
+#pragma once
+#include "menus/kit.h"
+#include "profile/settings.h"
+#include "render/text.h"
+#include "render/texture.h"
+
+// Bytes of the level folder path buffer the program entry owns.
+constexpr int LevelFolderSize = 512;
+
+// Values of Settings::ghostSource.
+enum : int { OwnGhostSource = 1, WorldGhostSource = 2 };
+
+// The files of one level. Pack 1 is the old pack; any other is the new one.
+struct LevelPaths {
+    char worldGhost[LevelFolderSize];
+    char ownGhost[LevelFolderSize];
+    char folder[LevelFolderSize];  // what "Play" hands to the level loop
+};
+void MakeLevelPaths(int pack, int level, LevelPaths& paths);
+
+// The time of the last sample of a ghost file, in seconds; the placeholder's
+// 1000000 when the file is missing or holds no whole sample. Needs no GL.
+double GhostFileTime(const char* path);
+
+constexpr int LevelLineSize = 96;
+
+// Every line of the level screen, formatted from the settings and the two
+// ghost times. Needs no GL.
+struct LevelScreenText {
+    char transparency[LevelLineSize];
+    char punkCaption[LevelLineSize];
+    char worldTime[LevelLineSize];
+    char yourTime[LevelLineSize];  // "Level not Passed" without the player's ghost file
+    char wins[LevelLineSize];
+    char losses[LevelLineSize];
+    char title[LevelLineSize];
+};
+void FormatLevelScreenText(const Settings& settings, double worldTime, double yourTime, bool ownGhostExists,
+                           LevelScreenText& text);
+
+// Runs the level screen of settings.currentPack and settings.currentLevel.
+// True when "Play" was pressed: levelFolder (LevelFolderSize bytes) then holds
+// the level's folder and the backdrop has been released. False on "Back",
+// with the backdrop untouched.
+bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, Texture* const* fireFrames,
+                 char* levelFolder);
