@@ -345,6 +345,8 @@ void StartWindowThread(const char* title, int width, int height) {
 void PresentFrame() {
     PlatformState& s = State();
     if (s.headless) ApplyOutput(s.frames);
+    // The offscreen swap leaks memory on llvmpipe when drawing is still queued.
+    if (s.headless) glFinish();
     SDL_GL_SwapWindow(s.window);
     ++s.frames;
     if (s.headless) {
