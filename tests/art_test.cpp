@@ -113,6 +113,31 @@ KeyStats Examine(const Picture& p, Key key, int drawW, int drawH) {
     return s;
 }
 
+// Every image file the game loads, by the names it uses.
+TEST(ArtFiles, EveryImageTheGameLoadsIsAnUncompressed24BitBmp) {
+    const char* const names[] = {
+        "Box.bmp", "Boxinfire.bmp", "Police.bmp", "Police_l.bmp", "Trampoline.bmp", "Exit.bmp",
+        "ghost_r.bmp", "ghost_l.bmp", "ghost_s.bmp", "Metal.bmp", "Gothic_ram.bmp", "Gothic_ram2.bmp",
+        "Transparensy.bmp", "ZB.bmp", "bTov.bmp", "V.R.N.bmp",
+        "Punk/punkHair_l.bmp", "Punk/punkHair_s.bmp", "Punk/punkHair_r.bmp",
+        "Punk/punkClo_l.bmp", "Punk/punkClo_s.bmp", "Punk/punkClo_r.bmp",
+        "Punk/punkSho_l.bmp", "Punk/punkSho_s.bmp", "Punk/punkSho_r.bmp",
+        "Punk/punk_l.bmp", "Punk/punk_s.bmp", "Punk/punk_r.bmp",
+        "Punk/Vexdal_(r).bmp", "Punk/Vexdal_ (l).bmp", "Punk/Vexdal_ stop.bmp",
+        "V.R.N_skin/24.bmp", "V.R.N_skin/25.bmp", "V.R.N_skin/GuardLight.bmp", "V.R.N_skin/Background.bmp",
+        "Original_skin/24.bmp", "Original_skin/25.bmp", "Original_skin/GuardLight.bmp", "Original_skin/Background.bmp",
+        "F_Yea_skin/24.bmp", "F_Yea_skin/25.bmp", "F_Yea_skin/GuardLight.bmp", "F_Yea_skin/Background.bmp",
+        "Custom_Menu/karPhai.bmp", "Custom_Menu/karPclo.bmp", "Custom_Menu/karPsho.bmp",
+        "Custom_Menu/hCol.bmp", "Custom_Menu/sCol.bmp", "Custom_Menu/shCol.bmp",
+        "Custom_Menu/R.bmp", "Custom_Menu/G.bmp", "Custom_Menu/B.bmp",
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        Picture p;
+        Load(name, p);
+    }
+}
+
 // Sprites drawn unscaled from their top-left corner, keyed by one colour.
 struct SpriteCase {
     const char* name;
