@@ -53,6 +53,7 @@ bool StartRenderer(const std::string& gameDir) {
     UseHeadlessPlatform(HeadlessOptions{});
     StartWindowThread("", ScreenWidth, ScreenHeight);
     SetStartSettings(settings);
+    LoadSettings(settings);
     LoadSkin(skin, settings);
     PresentFrame();
     return true;
