@@ -359,16 +359,20 @@ Canvas SubtitlePicture(const StrokeFont& font) {
                     {Rgb8(255, 120, 220), Rgb8(110, 220, 255), Rgb8(255, 200, 120)}, 0.3f, 4, 6, 5, 7, 0.8f,
                     Rgb8(255, 50, 90), 0.4f, {Rgb8(255, 40, 200), Rgb8(40, 230, 255)}};
     PaintSkyline(c, nearRow);
-    // The wet street: the skyline's lights mirrored and smeared.
-    for (int y = 350; y < h; ++y)
+    // The wet street: the skyline mirrored, smeared sideways and broken into ripples.
+    Canvas sky = c;
+    for (int y = 350; y < h; ++y) {
+        int my = std::clamp(2 * 350 - y, 0, h - 1);
+        float fade = 0.5f * (1 - (y - 350) / 140.0f) * ((y / 3) % 2 ? 1.0f : 0.7f);
         for (int x = 0; x < w; ++x) {
-            int my = 2 * 350 - y;
-            float wobble = 3 * std::sin(y * 0.45f) + 2 * std::sin(y * 0.13f + x * 0.02f);
-            int sx = std::clamp(x + int(std::lround(wobble)), 0, w - 1);
-            Rgba m = Mix(At(c, sx, std::clamp(my, 0, h - 1)), At(c, sx, std::clamp(my - 1, 0, h - 1)), 0.5f);
-            Rgba road = Rgb8(16, 8, 26);
-            At(c, x, y) = Mix(road, m, 0.45f * (1 - (y - 350) / 140.0f));
+            Rgba m{};
+            for (int k = -3; k <= 3; ++k) {
+                Rgba p = At(sky, std::clamp(x + k * 2, 0, w - 1), my);
+                m.r += p.r / 7, m.g += p.g / 7, m.b += p.b / 7;
+            }
+            At(c, x, y) = WithAlpha(Mix(Rgb8(16, 8, 26), m, fade), 1);
         }
+    }
     PaintRect(c, 0, 348, w, 352, [](int, int) { return Rgb8(255, 80, 200); });
     // The sign: V.R.N in neon tubes on a dark board, held by two cables.
     for (float x : {150.0f, 450.0f})
