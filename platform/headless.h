@@ -21,6 +21,9 @@ bool IsHeadless();
 // is drawn; a capture, probe, log or wait at F looks at frame F before it is
 // shown. "+N" means N frames after the frame at which the previous event was
 // done, so a line after a wait counts from the moment the wait was met.
+// "+Nms" means N milliseconds of game time after the previous event; such an
+// input event also applies inside a sleep, as window events do, so a key can
+// be released while the game restarts an attempt without showing a frame.
 // Commands:
 //   key <NAME|0xHH> down|up   NAME: LEFT RIGHT UP DOWN SPACE or one letter/digit
 //   mouse <x> <y>

@@ -29,6 +29,7 @@ enum class EventKind { Key, Mouse, Button, Capture, Probe, Close, WaitPixel, Wai
 struct ScriptEvent {
     long n;         // frame number, or frames after the previous event when relative
     bool relative;  // "+N"
+    bool inMs;      // "+Nms": N milliseconds of game time after the previous event
     EventKind kind;
     int a = 0, b = 0;
     int rgb[3] = {0, 0, 0};
@@ -54,6 +55,7 @@ struct PlatformState {
     std::vector<ScriptEvent> script;  // run in file order
     size_t next = 0;                  // the first event not yet done
     long anchor = 0;                  // the frame at which the previous event was done
+    double anchorMs = 0;              // and the game time then
     std::function<void(long)> hook;
 };
 
@@ -122,14 +124,27 @@ long TargetFrame(const ScriptEvent& e) {
     return e.relative ? State().anchor + e.n : e.n;
 }
 
+// An event is due by its frame, or by game time for "+Nms" events.
+bool Due(const ScriptEvent& e, long frame) {
+    PlatformState& s = State();
+    if (e.inMs) return double(GameClockMs()) >= s.anchorMs + double(e.n);
+    return TargetFrame(e) <= frame;
+}
+
+void MarkDone(long frame) {
+    PlatformState& s = State();
+    s.anchor = std::max(frame, s.anchor);
+    s.anchorMs = double(GameClockMs());
+    ++s.next;
+}
+
 // Input events due before frame `frame` is drawn.
 void ApplyInput(long frame) {
     PlatformState& s = State();
     while (s.next < s.script.size()) {
         const ScriptEvent& e = s.script[s.next];
-        if (!IsInput(e.kind) || TargetFrame(e) > frame) break;
-        s.anchor = std::max(TargetFrame(e), s.anchor);
-        ++s.next;
+        if (!IsInput(e.kind) || !Due(e, frame)) break;
+        MarkDone(e.inMs ? frame : TargetFrame(e));
         switch (e.kind) {
             case EventKind::Key: KeyTable[e.a & 0xff] = e.b ? 1 : 0; break;
             case EventKind::Mouse: MouseX = e.a; MouseY = e.b; break;
@@ -160,7 +175,7 @@ void ApplyOutput(long frame) {
     PlatformState& s = State();
     while (s.next < s.script.size()) {
         const ScriptEvent& e = s.script[s.next];
-        if (IsInput(e.kind) || TargetFrame(e) > frame) break;
+        if (IsInput(e.kind) || !Due(e, frame)) break;
         if (e.kind == EventKind::WaitPixel) {
             unsigned char rgb[3];
             ReadBackPixel(e.a, e.b, rgb);
@@ -179,8 +194,7 @@ void ApplyOutput(long frame) {
             std::printf("log %ld %s\n", frame, e.text.c_str());
         }
         std::fflush(stdout);
-        s.anchor = frame;
-        ++s.next;
+        MarkDone(frame);
     }
 }
 
@@ -235,7 +249,8 @@ bool LoadInputScript(const std::string& text, std::string& error) {
         e.line = lineNumber;
         e.relative = when[0] == '+';
         e.n = std::strtol(when.c_str() + (e.relative ? 1 : 0), &end, 10);
-        if (*end != 0 || e.n < 0 || when == "+") return fail("bad frame number");
+        e.inMs = e.relative && std::strcmp(end, "ms") == 0;
+        if ((*end != 0 && !e.inMs) || e.n < 0 || when == "+" || when == "+ms") return fail("bad frame number");
         if (!(in >> command)) return fail("missing command");
         std::string arg;
         if (command == "key") {
@@ -277,6 +292,7 @@ bool LoadInputScript(const std::string& text, std::string& error) {
     s.script = std::move(events);
     s.next = 0;
     s.anchor = 0;
+    s.anchorMs = 0;
     return true;
 }
 
@@ -406,9 +422,11 @@ long GameClockMs() {
 
 void SleepMs(int ms) {
     PlatformState& s = State();
-    if (s.headless && s.options.virtualClock) {
-        if (ms > 0) s.virtualMs += ms;
-        return;
+    if (s.headless) {
+        if (s.options.virtualClock && ms > 0) s.virtualMs += ms;
+        // Keys change during sleeps too, as window events would.
+        ApplyInput(s.frames);
+        if (s.options.virtualClock) return;
     }
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(ms, 0));
     do {

@@ -39,3 +39,11 @@ TEST(Entry, WaitsHoldTheScriptUntilTheFrameShowsTheColour) {
     EXPECT_NE(met.out.find("log 2 start"), std::string::npos) << met.out;
     EXPECT_NE(met.out.find("probe 2 1 1"), std::string::npos) << met.out;
 }
+
+TEST(Entry, EventsTimedInGameMillisecondsApplyDuringSleeps) {
+    std::string dir = MakeScratchDir("timed");
+    // The idle loop takes 11 ms of game time a frame (a present and a 10 ms sleep).
+    EXPECT_EQ(RunHeadlessGame(dir, "0 key R down\n+30ms close\n", 5, "--idle").exitCode, 0);
+    EXPECT_EQ(RunHeadlessGame(dir, "0 key R down\n+300ms close\n", 5, "--idle").exitCode, 3);
+    EXPECT_EQ(RunHeadlessGame(dir, "+ms close\n", 5, "--idle").exitCode, 2);
+}
