@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the whole game and test suite with AddressSanitizer (with its leak
+# checker) and UndefinedBehaviorSanitizer into build-asan/ and runs ctest
+# there. Any report fails the test that made it, child processes included.
+# Known reports from inside the system's GL driver and SDL are silenced by
+# the suppression files beside this script, never by turning a check off.
+#   scripts/sanitize.sh [ctest arguments]
+set -eu
+cd "$(dirname "$0")/.."
+root=$(pwd)
+flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+start=$(date +%s)
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build build-asan -j"$(nproc)"
+built=$(date +%s)
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="suppressions=$root/scripts/ubsan.supp:print_stacktrace=1:halt_on_error=1"
+status=0
+(cd build-asan && ctest --output-on-failure -j"$(nproc)" "$@") || status=$?
+done_at=$(date +%s)
+echo "sanitize: build $((built - start)) s, tests $((done_at - built)) s, ctest exit $status"
+exit $status
