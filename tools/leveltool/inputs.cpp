@@ -66,23 +66,39 @@ std::string FormatInputs(const InputSequence& inputs) {
     return text;
 }
 
-std::string InputScript(const InputSequence& inputs, long firstFrame) {
-    static const struct {
-        uint8_t bit;
-        const char* name;
-    } arrows[] = {{KeyLeft, "LEFT"}, {KeyRight, "RIGHT"}, {KeyUp, "UP"}};
+namespace {
+
+struct Arrow {
+    uint8_t bit;
+    const char* name;
+};
+constexpr Arrow Arrows[] = {{KeyLeft, "LEFT"}, {KeyRight, "RIGHT"}, {KeyUp, "UP"}};
+
+// Key lines for every change of the arrows from frame `from` on, the keys in
+// `held` being down before it; label names the frame of play frame n, given
+// the play frame of the previous line (previous at first).
+template <typename Label>
+std::string KeyLines(const InputSequence& inputs, size_t from, uint8_t held, long previous, Label label) {
     std::string script;
-    uint8_t held = KeyNone;
-    char line[64];
-    for (size_t n = 0; n <= inputs.size(); ++n) {
+    for (size_t n = from; n <= inputs.size(); ++n) {
         uint8_t keys = n < inputs.size() ? inputs[n] : uint8_t(KeyNone);
-        for (const auto& a : arrows) {
+        for (const Arrow& a : Arrows) {
             if ((keys & a.bit) == (held & a.bit)) continue;
-            std::snprintf(line, sizeof line, "%ld key %s %s\n", firstFrame + long(n), a.name,
-                          (keys & a.bit) ? "down" : "up");
-            script += line;
+            script += label(long(n), previous) + " key " + a.name + ((keys & a.bit) ? " down\n" : " up\n");
+            previous = long(n);
         }
         held = keys;
     }
     return script;
+}
+
+}  // namespace
+
+std::string InputScript(const InputSequence& inputs, long firstFrame) {
+    return KeyLines(inputs, 0, KeyNone, 0, [&](long n, long) { return std::to_string(firstFrame + n); });
+}
+
+std::string InputScriptAfter(const InputSequence& inputs, const std::string& anchorLine, long lead) {
+    return anchorLine + "\n" +
+           KeyLines(inputs, 0, KeyNone, -lead, [](long n, long previous) { return "+" + std::to_string(n - previous); });
 }

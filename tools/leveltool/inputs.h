@@ -22,3 +22,6 @@ std::string KeysName(uint8_t keys);
 // A headless input script that holds the keys of frame n at present number
 // firstFrame + n, and releases every arrow after the last frame.
 std::string InputScript(const InputSequence& inputs, long firstFrame);
+// The same keys after an anchor line (the click that starts the level): the
+// attempt's frame n is lead + n frames after the anchor.
+std::string InputScriptAfter(const InputSequence& inputs, const std::string& anchorLine, long lead);

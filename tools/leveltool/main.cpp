@@ -5,7 +5,7 @@
 //   leveltool trace  <level folder> [--pacing P] [--inputs file]
 //   leveltool ghost  <level folder> [--out file]
 //   leveltool check  <levels folder>
-//   leveltool script <level folder> --first-frame N
+//   leveltool script <level folder> --first-frame N [--after "<script line>"]
 //   leveltool render <level folder> <picture.png> [--game-dir D]
 //   leveltool sheet  <levels folder> <picture.png> [--game-dir D]
 // A level folder holds "level.txt", its solution inputs "solution.txt" and
@@ -42,7 +42,7 @@ constexpr int CheckedRates[] = {40, 50, 60};
 struct Options {
     std::vector<std::string> words;
     FramePacing pacing{PacingHeadless, 0, StoredGhostClockStartMs};
-    std::string inputs, out, gameDir = GAME_DIR;
+    std::string inputs, out, anchor, gameDir = GAME_DIR;
     SolveLimits limits;
     bool write = false;
     long firstFrame = -1;
@@ -66,6 +66,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--beam" && hasValue) o.limits.beamWidth = std::atol(argv[++i]);
         else if (a == "--cell" && hasValue) o.limits.cell = std::atof(argv[++i]);
         else if (a == "--first-frame" && hasValue) o.firstFrame = std::atol(argv[++i]);
+        else if (a == "--after" && hasValue) o.anchor = argv[++i];
         else if (a == "--write") o.write = true;
         else if (a.rfind("--", 0) == 0) {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
@@ -232,7 +233,9 @@ int Script(const Options& o) {
     static Level level;
     InputSequence inputs;
     if (o.firstFrame < 0 || !LoadLevelAndSolution(o.words[1], o.inputs, level, inputs)) return 2;
-    std::fputs(InputScript(inputs, o.firstFrame).c_str(), stdout);
+    std::string script =
+        o.anchor.empty() ? InputScript(inputs, o.firstFrame) : InputScriptAfter(inputs, o.anchor, o.firstFrame);
+    std::fputs(script.c_str(), stdout);
     return 0;
 }
 
