@@ -11,6 +11,7 @@
 #include "game/play.h"
 #include "game/results.h"
 #include "game/skin.h"
+#include "menus/main_menu.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
 #include "profile/settings.h"
@@ -28,17 +29,6 @@ struct GameState {
     int menuReturnCount;
     std::vector<GhostFrame> run;
 };
-
-// Stands in for the main menu until the menu screens join the entry: its first
-// visit starts level 1 of the new pack at once, and coming back from a level
-// with 'Z' ends the run as "Exit" does. Replace the call with MainMenu.
-bool StandInMainMenu(char* levelFolder, Settings& settings, int menuReturnCount) {
-    if (menuReturnCount > 0) return false;
-    std::snprintf(levelFolder, LevelFolderBytes, "data\\levels\\ZB_V.R.N\\level%d", 1);
-    settings.currentPack = 2;
-    settings.currentLevel = 1;
-    return true;
-}
 
 // Attempts at the chosen level until 'Z' sends the player back to the menus.
 void RunLevelLoop(GameState& game) {
@@ -80,7 +70,7 @@ int GameMain() {
 
     for (;;) {
         std::memset(game->levelFolder, 0, sizeof game->levelFolder);
-        if (!StandInMainMenu(game->levelFolder, game->settings, game->menuReturnCount)) return 0;
+        if (!MainMenu(game->levelFolder, game->level.fireFrames, game->settings, game->menuReturnCount)) return 0;
         LoadSkin(game->skin, game->settings);
         game->menuReturnCount = 0;
         CheckGlError();
