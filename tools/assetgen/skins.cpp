@@ -249,7 +249,7 @@ Canvas FYeaBackground() {
 // game turns green into opacity (alpha = green + 10) and drops pixels darker
 // than 20 in every channel, so green is the cone's opacity and the other two
 // channels its tint. Outside the cone everything is black.
-Canvas LightCone(Rgba tint, float greenMax) {
+Canvas LightCone(Rgba tint, float greenMax, float falloff = 1) {
     Canvas c = MakeCanvas(256, 128, Rgb8(0, 0, 0));
     const float cx = kConeW / 2.0f;
     for (int y = 0; y < kConeH; ++y)
@@ -257,7 +257,7 @@ Canvas LightCone(Rgba tint, float greenMax) {
             float px = x + 0.5f, py = y + 0.5f;
             float half = 5 + py * 0.9f;
             float edge = std::clamp((half - std::fabs(px - cx)) / 10.0f, 0.0f, 1.0f);
-            float fall = 0.5f + 0.5f * (1 - py / kConeH);
+            float fall = 1 - falloff * 0.5f * py / kConeH;
             float angle = std::atan2(px - cx, py + 6);
             float rays = 0.86f + 0.14f * std::sin(angle * 23.0f) * std::sin(angle * 7.0f + 1.0f);
             float beam = edge * edge * fall * rays;
@@ -369,8 +369,9 @@ bool MakeSkins(ArtJob& job) {
     SkinArt skins[] = {
         {"V.R.N_skin", VrnPlatform(), VrnWall(), LightCone(Rgb8(236, 0, 255), 130), VrnBackground()},
         // Skin 2 draws its cone at alpha 50 over the V.R.N cone on black, so
-        // this one is a warm sodium tint for that cone, black elsewhere.
-        {"Original_skin", OriginalPlatform(), OriginalWall(), LightCone(Rgb8(255, 0, 110), 230),
+        // this one is a warm sodium tint for that cone, black elsewhere, and
+        // even all over: a fifth of it is all that reaches the composite.
+        {"Original_skin", OriginalPlatform(), OriginalWall(), LightCone(Rgb8(255, 0, 110), 245, 0),
          OriginalBackground(job.font)},
         {"F_Yea_skin", FYeaPlatform(), FYeaWall(), LightCone(Rgb8(255, 0, 40), 150), FYeaBackground()},
     };
