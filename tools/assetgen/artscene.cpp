@@ -22,6 +22,7 @@
 #include "game/objects.h"
 #include "game/skin.h"
 #include "menus/ghost_custom.h"
+#include "menus/intro.h"
 #include "menus/kit.h"
 #include "menus/options.h"
 #include "menus/punk_custom.h"
@@ -32,30 +33,13 @@
 #include "render/punk.h"
 #include "render/text.h"
 #include "render/texture.h"
-#include "tools/assetgen/canvas.h"
 
 namespace {
 
-// A stand-in for the intro's fire frames: a flame painted at the frames'
-// origin (68, 101), its dark surround keyed out as the intro keys it.
-Texture* FakeFireFrame(int phase) {
-    Canvas c = MakeCanvas(128, 128, Rgb8(0, 0, 0));
-    const std::vector<RampStop> ramp = {{0.0f, Rgb8(255, 240, 170)}, {0.3f, Rgb8(255, 170, 40)},
-                                        {0.7f, Rgb8(220, 50, 10)},  {1.0f, Rgb8(0, 0, 0)}};
-    for (int y = 30; y < 110; ++y)
-        for (int x = 20; x < 118; ++x) {
-            float dx = (x - 68.0f) / 28.0f, up = (101.0f - y) / 70.0f;
-            float n = Fbm(x * 0.08f, y * 0.06f + phase * 0.7f, 3, 5);
-            float width = 1 - up * 0.9f + (n - 0.5f) * 0.5f;
-            float t = std::fabs(dx) / std::max(width, 0.05f) + std::max(0.0f, -up) * 4;
-            if (up > 1 || t >= 1) continue;
-            At(c, x, y) = Ramp(ramp, std::clamp(t * 0.8f + up * 0.4f, 0.0f, 1.0f));
-        }
-    std::vector<unsigned char> rgb = ExportRgb(c, ExportOptions{});
-    Texture* t = CreateTexture(128, 128, rgb.data());
-    KeyOutColour(t, Colour{70, 70, 70}, KeyBelow);
-    return t;
-}
+// Fire frames as the intro makes them: the loading frames drawn through the
+// picture frame and photographed. Only the first frames are made (the game
+// makes 256); the burning boxes here show the later of them.
+enum : int { SceneFireFrames = 140, SceneFireFirstShown = 100 };
 
 void LayOutTestLevel(Level& level) {
     InitLevel(level);
@@ -214,18 +198,26 @@ int main(int argc, char** argv) {
         KeyOutColour(g, Colour{255, 0, 0}, KeyEqual);
     }
     static Level level;
-    std::vector<Texture*> fire;
-    for (int i = 0; i < FireFrameCount; ++i) {
-        if (i < 8) fire.push_back(FakeFireFrame(i));
-        level.fireFrames[i] = fire[size_t(i % 8)];
+    static Texture* fire[FireFrameCount];
+    {
+        IntroScreen intro;
+        LoadIntroScreen(intro);
+        static FireState state;
+        SeedFire(state);
+        RunLoading(intro, state, fire, SceneFireFrames, false, FireDotsRound);
+        FreeIntroScreen(intro);
     }
+    auto setFire = [&]() {
+        for (int i = 0; i < FireFrameCount; ++i)
+            level.fireFrames[i] = fire[SceneFireFirstShown + i % (SceneFireFrames - SceneFireFirstShown)];
+    };
     Skin skin{};
     for (int s = 1; s <= 3; ++s) {
         settings.skin = s;
         LoadSkin(skin, settings);
         PresentFrame();
         LayOutTestLevel(level);
-        for (int i = 0; i < FireFrameCount; ++i) level.fireFrames[i] = fire[size_t(i % 8)];
+        setFire();
         DrawScene(level, skin, settings, ghosts);
         std::string path = out + "/scene_skin" + std::to_string(s) + ".png";
         if (!CaptureBackBuffer(path)) {
@@ -238,7 +230,7 @@ int main(int argc, char** argv) {
             SetupSpotLight(470, 280);
             LayOutTestLevel(level);
             level.settings.lightingMode = 3;
-            for (int i = 0; i < FireFrameCount; ++i) level.fireFrames[i] = fire[size_t(i % 8)];
+            setFire();
             glEnable(GL_LIGHTING);
             DrawScene(level, skin, settings, ghosts);
             glDisable(GL_LIGHTING);
@@ -246,7 +238,7 @@ int main(int argc, char** argv) {
             PresentFrame();
         }
     }
-    if (!DrawScreens(out, settings, fire[3])) return 1;
+    if (!DrawScreens(out, settings, fire[SceneFireFrames - 1])) return 1;
     std::printf("artscene: scenes in %s\n", out.c_str());
     return 0;
 }

@@ -29,7 +29,9 @@ struct CrateColours {
     Rgba outline, gap, light, mid, dark, deep, nail, nailShade, label, labelEdge, flame;
 };
 
-const CrateColours kCrate = {Rgb8(46, 26, 14),   Rgb8(92, 52, 26),   Rgb8(226, 166, 96),
+// The outline keeps a red channel above 70: the intro draws the crate into its
+// fire frames and drops everything darker than 70 in all three channels.
+const CrateColours kCrate = {Rgb8(76, 38, 18),   Rgb8(92, 52, 26),   Rgb8(226, 166, 96),
                              Rgb8(194, 128, 66), Rgb8(160, 98, 46),  Rgb8(128, 74, 34),
                              Rgb8(190, 190, 200), Rgb8(96, 96, 110), Rgb8(244, 146, 24),
                              Rgb8(70, 30, 10),    Rgb8(255, 226, 90)};
@@ -218,8 +220,10 @@ Canvas TrampolineStrip() {
 
 bool MakeProps(ArtJob& job) {
     ExportOptions white{KeyRule::White}, red{KeyRule::Red}, opaque{KeyRule::Opaque};
-    return SaveImage(job, "Box.bmp", Placed(Scale2xCanvas(CrateCells(kCrate)), 64, 64, 0, 0), white) &&
-           SaveImage(job, "Boxinfire.bmp", Placed(Scale2xCanvas(BurningCrateCells()), 64, 64, 0, 0), white) &&
+    // 60 x 60 with the crate in the top 60 x 50: the levels draw the top-left
+    // 60 x 50, the intro stretches the whole picture over 60 x 60.
+    return SaveImage(job, "Box.bmp", Placed(Scale2xCanvas(CrateCells(kCrate)), 60, 60, 0, 0), white) &&
+           SaveImage(job, "Boxinfire.bmp", Placed(Scale2xCanvas(BurningCrateCells()), 60, 60, 0, 0), white) &&
            SaveImage(job, "Exit.bmp", Placed(Scale2xCanvas(ExitCells()), 128, 128, 0, 0), red) &&
            SaveImage(job, "Trampoline.bmp", TrampolineStrip(), opaque);
 }
