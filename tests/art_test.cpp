@@ -191,6 +191,21 @@ TEST(ArtSprites, GhostsStandOnPureRed) {
     }
 }
 
+// The intro stretches the crate over 60 x 60 into the square it photographs
+// for the fire frames, which then lose every pixel darker than 70 in all
+// three channels: the crate must come through whole, outline included.
+TEST(ArtSprites, CrateSurvivesTheFireFramesDarkKey) {
+    Picture p;
+    if (!Load("Box.bmp", p)) return;
+    int lost = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const unsigned char* c = p.At(x, y);
+            if (!p.Is(x, y, 255, 255, 255) && c[0] < 70 && c[1] < 70 && c[2] < 70) ++lost;
+        }
+    EXPECT_EQ(lost, 0);
+}
+
 // The punk's layers: hair, clothes and shoes are tinted (every channel below
 // 255 takes the chosen colour), so no shown pixel of theirs has a 255 channel;
 // the body is drawn last and leaves white holes where they must show; the
