@@ -20,6 +20,7 @@ struct State {
     uint64_t burning[2];  // one bit a box
     int burningCount;
     int link;  // index into the search's links
+    uint64_t cell;
 };
 
 struct Link {
@@ -40,6 +41,20 @@ int64_t CellOf(double value, double cell) { return int64_t(std::floor(value / ce
 struct CellSet {
     std::vector<uint64_t> slots = std::vector<uint64_t>(1 << 16, 0);
     size_t used = 0;
+
+    bool Contains(uint64_t key) const {
+        if (key == 0) key = 1;
+        size_t mask = slots.size() - 1;
+        for (size_t i = size_t(key) & mask;; i = (i + 1) & mask) {
+            if (slots[i] == key) return true;
+            if (slots[i] == 0) return false;
+        }
+    }
+
+    void Clear() {
+        std::fill(slots.begin(), slots.end(), 0);
+        used = 0;
+    }
 
     bool Insert(uint64_t key) {
         if (key == 0) key = 1;
@@ -122,13 +137,16 @@ bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits
     size_t guardCount = size_t(start.guardCount);
 
     std::vector<Link> links{{-1, KeyNone}};
-    std::vector<State> layer{{start.playerX, start.playerY, start.playerVX, start.playerVY, {0, 0}, 0, 0}};
-    CellSet seen;
+    std::vector<State> layer{{start.playerX, start.playerY, start.playerVX, start.playerVY, {0, 0}, 0, 0, 0}};
+    // Cells reached by a state kept in some layer, and cells of this layer:
+    // a state the beam drops leaves its cell open for a later one.
+    CellSet seen, layerCells;
     Level work = start;
     std::vector<State> next;
 
     for (long f = 0; f < limits.maxFrames && !layer.empty(); ++f) {
         next.clear();
+        layerCells.Clear();
         float dt = timing.frameTime[size_t(f)];
         // The guards after this frame, as every child sees them.
         uint64_t guardsKey = GuardsKey(guardPlan.data() + size_t(f + 1) * guardCount, start.guardCount, limits.cell * 2);
@@ -154,7 +172,7 @@ bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits
                     return true;
                 }
                 State child{work.playerX, work.playerY, work.playerVX, work.playerVY, {0, 0}, work.burningBoxes,
-                            int(links.size()) - 1};
+                            int(links.size()) - 1, 0};
                 for (int i = 0; i < work.boxCount; ++i)
                     if (work.boxes[i].burning) child.burning[i >> 6] |= uint64_t(1) << (i & 63);
                 uint64_t key = Mix(guardsKey, uint64_t(CellOf(child.x, limits.cell)));
@@ -163,10 +181,11 @@ bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits
                 key = Mix(key, uint64_t((child.vx > 0) - (child.vx < 0) + 1));
                 key = Mix(key, child.burning[0]);
                 key = Mix(key, child.burning[1]);
-                if (!seen.Insert(key)) {
+                if (seen.Contains(key) || !layerCells.Insert(key)) {
                     links.pop_back();
                     continue;
                 }
+                child.cell = key;
                 next.push_back(child);
             }
             if (result.statesExplored >= limits.maxStates) return false;
@@ -184,6 +203,7 @@ bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits
             for (long i = 0; i < limits.beamWidth; ++i) kept.push_back(next[order[size_t(i)].second]);
             next.swap(kept);
         }
+        for (const State& kept : next) seen.Insert(kept.cell);
         layer.swap(next);
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         if (seconds > limits.maxSeconds) return false;
