@@ -289,7 +289,7 @@ Canvas Logo(const StrokeFont& font) {
     PaintHard(c, [=](float x, float y) { return SdCircle(x, y, cx, cy, r + 6); }, [](float, float, float) {
         return Rgb8(20, 10, 30);
     }, 0, 0, w, h);
-    PaintShape(c, [=](float x, float y) { return SdCircle(x, y, cx, cy, r); }, [=](float x, float y, float) {
+    PaintShape(c, [=](float x, float y) { return SdCircle(x, y, cx, cy, r); }, [=](float, float y, float) {
         float t = std::clamp((y - (cy - r)) / (2 * r), 0.0f, 1.0f);
         return Mix(Rgb8(60, 20, 90), Rgb8(24, 8, 40), t);
     }, 0, 0, w, h);
@@ -309,11 +309,9 @@ Canvas Logo(const StrokeFont& font) {
     PaintShape(c, [=](float x, float y) { return SdSegment(x, y, bx + 8, by + 42, bx + 60, by + 8) - 2.0f; },
                Rgb8(226, 166, 96), 0, 0, w, h);
     auto flameShape = [=](float x, float y, float s) {
-        float dx = x - cx, dy = y - (by - 6);
         float body = SdCircle(x, y, cx, by - 10, 20 * s);
         float tip = SdPolygon(x, y, {cx - 18 * s, by - 14, cx + 4 * s, by - 78 * s, cx + 6 * s, by - 40 * s,
                                      cx + 18 * s, by - 56 * s, cx + 18 * s, by - 14});
-        (void)dx, (void)dy;
         return std::min(body, tip);
     };
     PaintShape(c, [=](float x, float y) { return flameShape(x, y, 1.0f); }, Rgb8(220, 50, 20), 0, 0, w, h);
