@@ -15,6 +15,7 @@
 #include "game/ghost.h"
 #include "game/level.h"
 #include "menus/info_screens.h"
+#include "menus/intro.h"
 #include "menus/kit.h"
 #include "menus/level_screen.h"
 #include "menus/main_menu.h"
@@ -583,6 +584,76 @@ TEST_F(MenusTest, StatisticsShowTheirLinesBeforeTheMetal) {
     for (int j = 0; j < StatisticsLineCount; ++j)
         EXPECT_EQ(lines[j], LineMask(lineRegion(j), 200, 200 + 60 * j, ButtonFace, 50, 17, TextColour, expected[j]))
             << expected[j];
+}
+
+// ---- Screenshots ----
+
+// Every screen as the player sees it, saved beside the game folder in
+// "screens/" to be looked at.
+TEST_F(ListTest, ScreenshotsOfEveryScreen) {
+    Settings real;
+    SetStartSettings(real);
+    LoadSettings(real);
+    real.oldPackWins[0] = 4;
+    real.oldPackLosses[0] = 7;
+    real.newPackPassed[16] = true;
+    real.newPackWins[16] = 2;
+    real.newPackLosses[16] = 5;
+    settings = real;
+    // Real flames, from the intro's fast loading.
+    static Texture* flames[FireFrameCount];
+    IntroScreen intro;
+    LoadIntroScreen(intro);
+    auto fire = std::make_unique<FireState>();
+    SeedFire(*fire);
+    RunLoading(intro, *fire, flames, FireFrameCount, true, FireDotsRound);
+    FreeIntroScreen(intro);
+
+    std::vector<std::string> shots;
+    auto shot = [&](const char* name) {
+        return [&, name] {
+            std::string path = ScreenshotPath(name);
+            EXPECT_TRUE(CaptureBackBuffer(path)) << path;
+            shots.push_back(path);
+        };
+    };
+    Plan menus;
+    menus.Move(PlayAt)
+        .Look(shot("main_menu.png"))
+        .Press(AboutAt)
+        .Look(shot("controls.png"))
+        .Press(BackAt)
+        .Press(TitlesAt)
+        .Look(shot("credits.png"))
+        .Press(BackAt)
+        .Press(StatisticsAt)
+        .Look([] {})
+        .Look(shot("statistics.png"))
+        .Press(BackAt)
+        .Press(PlayAt)
+        .Move(Nowhere)
+        .Look(shot("pack_menu.png"))
+        .Press(BackAt)
+        .Press(ExitAt);
+    EXPECT_FALSE(menus.Run([&] { return MainMenu(folder, flames, settings, 0); }));
+
+    Plan list;
+    list.Move({500, 250}).Wait(40).Look(shot("level_list_hard.png")).Press({500, 50}).Look([] {});
+    list.Look(shot("level_screen.png")).Press(LevelPlayAt);
+    MenuBackdrop backdrop = LoadMenuBackdrop();
+    Button back;
+    CreateBackButton(back);
+    TileSet set;
+    OpenTileSet(set, flames);
+    EXPECT_TRUE(list.Run([&] { return RunLevelList(set, LevelLists[3], backdrop, settings, back, flames, folder); }));
+    CloseTileSet(set);
+    ReleaseButton(back);
+    FreeMenuBackdrop(backdrop);
+    EXPECT_EQ(shots.size(), 7u);
+    for (Texture*& f : flames) {
+        FreeTexture(f);
+        f = nullptr;
+    }
 }
 
 }  // namespace
