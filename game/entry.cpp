@@ -11,6 +11,7 @@
 #include "game/play.h"
 #include "game/results.h"
 #include "game/skin.h"
+#include "menus/intro.h"
 #include "menus/main_menu.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
@@ -64,8 +65,7 @@ int GameMain() {
     LoadSkin(game->skin, game->settings);
     InitLevel(game->level);
     CheckGlError();
-    // The intro fills the 256 fire frames here once it joins:
-    // RunIntro(game->level.fireFrames, FireFrameCount);
+    RunIntro(game->level.fireFrames, FireFrameCount);
     CheckGlError();
 
     for (;;) {

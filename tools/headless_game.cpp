@@ -2,6 +2,9 @@
 //   headless_game --dir <game folder> [--script <file>] [--max-frames N]
 //                 [--real-clock] [--present-step <ms>] [--idle]
 // --idle runs a bare frame loop instead of the game, for testing the platform.
+// --intro cool|fast|manual: unless manual, the script is preceded by a click on
+// the intro's "Cool Fire" (the default) or "Fast Loading" button, so scripts
+// written for the menus start as soon as the main menu shows.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +21,7 @@ int main(int argc, char** argv) {
     HeadlessOptions options;
     std::string dir, script;
     bool idle = false;
+    std::string intro = "cool";
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* {
@@ -32,20 +36,32 @@ int main(int argc, char** argv) {
         else if (a == "--max-frames") options.maxFrames = std::atol(next());
         else if (a == "--real-clock") options.virtualClock = false;
         else if (a == "--idle") idle = true;
+        else if (a == "--intro") intro = next();
         else if (a == "--present-step") options.presentStepMs = std::atof(next());
         else {
             std::fprintf(stderr, "unknown argument %s\n", a.c_str());
             return 2;
         }
     }
+    std::string text;
+    if (!idle && intro != "manual") {
+        // Wait for the button's face, unlit, away from its label; then press and release.
+        bool fast = intro == "fast";
+        text = fast ? "0 waitpixel 610 555 150 150 150\n+1 mouse 750 580\n"
+                    : "0 waitpixel 110 555 150 150 150\n+1 mouse 250 580\n";
+        text += "+1 lbutton down\n+1 lbutton up\n";
+    }
     if (!script.empty()) {
         std::vector<unsigned char> bytes;
-        std::string error;
         if (!ReadWholeFile(script, bytes)) {
             std::fprintf(stderr, "cannot read script %s\n", script.c_str());
             return 2;
         }
-        if (!LoadInputScript(std::string(bytes.begin(), bytes.end()), error)) {
+        text.append(bytes.begin(), bytes.end());
+    }
+    if (!text.empty()) {
+        std::string error;
+        if (!LoadInputScript(text, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
