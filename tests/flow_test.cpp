@@ -26,6 +26,25 @@ std::string GameWithLevel(const std::string& tag, const std::string& fixture) {
     return dir;
 }
 
+// From the main menu to new-pack level 1 by the mouse: "Play", "Easy", the
+// first tile, then the level screen's "Play". Each press is let go during the
+// pause that follows it, so it does not carry into the next screen.
+const std::string ToFirstLevel =
+    "0 waitpixel 404 629 150 150 150\n"
+    "+1 mouse 500 150\n+0 lbutton down\n+20ms lbutton up\n"
+    "+2 mouse 500 250\n+0 lbutton down\n+50ms lbutton up\n"
+    "+0 waitpixel 404 29 150 150 150\n"
+    "+1 mouse 500 50\n+0 lbutton down\n+50ms lbutton up\n"
+    "+0 waitpixel 784 744 150 150 150\n"
+    "+1 mouse 880 765\n+0 lbutton down\n+50ms lbutton up\n";
+
+// Back from the pack menu to the main menu, and "Exit".
+const std::string BackAndExit =
+    "+0 waitpixel 404 229 150 150 150\n"
+    "+1 mouse 70 765\n+0 lbutton down\n+50ms lbutton up\n"
+    "+0 waitpixel 404 129 150 150 150\n"
+    "+1 mouse 500 650\n+0 lbutton down\n";
+
 // The texts of both result screens are drawn in one colour: the screen is up
 // once the title's area shows it.
 const std::string WaitForResultScreen = "waitregion 100 260 900 440 143 73 73 0\n";
@@ -63,7 +82,7 @@ size_t LineCount(const std::string& text) {
 TEST(Flow, FirstWinShowsTheWinScreenStoresTheGhostAndCountsTheWin) {
     std::string dir = GameWithLevel("firstwin", "walk");
     RunResult r = RunHeadlessGame(dir,
-                                  "0 key RIGHT down\n"
+                                  ToFirstLevel + "+0 key RIGHT down\n"
                                   "0 " + WaitForResultScreen +
                                       "+0 log result screen\n"
                                       "+0 capture " + dir + "/win.png\n"
@@ -81,7 +100,7 @@ TEST(Flow, FirstWinShowsTheWinScreenStoresTheGhostAndCountsTheWin) {
 
     // A second, slower win counts but leaves the faster ghost in place.
     r = RunHeadlessGame(dir,
-                        "40 key RIGHT down\n"
+                        ToFirstLevel + "+40 key RIGHT down\n"
                         "0 " + WaitForResultScreen + "+3 close\n",
                         3000);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -95,7 +114,7 @@ TEST(Flow, LossesAreCountedInTheSavedFile) {
     std::string dir = GameWithLevel("losses", "caught");
     for (long expected = 1; expected <= 2; ++expected) {
         RunResult r = RunHeadlessGame(dir,
-                                      "0 " + WaitForResultScreen +
+                                      ToFirstLevel + "+0 " + WaitForResultScreen +
                                           "+0 log result screen\n"
                                           "+0 capture " + dir + "/loss.png\n"
                                           "+3 close\n",
@@ -110,21 +129,28 @@ TEST(Flow, LossesAreCountedInTheSavedFile) {
     EXPECT_FALSE(fs::exists(dir + LevelFolder + "/ghost.pg"));
 }
 
-// 'R' is not scripted here: the headless platform applies scripted keys only
-// when a frame is shown, and an attempt that 'R' ends is never shown, so the
-// key could not be let go again. The play loop's own tests hold it instead.
-
-// 'Z' raises menuReturnCount and goes back to the menus; until the menu
-// screens join, the stand-in menu ends the run there as "Exit" does.
-TEST(Flow, ZLeavesFromPlayAndFromAResultScreen) {
+// 'Z' raises menuReturnCount: the menus open the pack menu at once, and its
+// "Back" leads to the main menu. 'R' restarts the attempt; a key held through
+// the restart is let go during the level loop's pauses.
+TEST(Flow, ZLeavesFromPlayAndFromAResultScreenAndRRestarts) {
     std::string dir = GameWithLevel("leave", "walk");
-    RunResult r = RunHeadlessGame(dir, "10 key Z down\n", 3000);
-    EXPECT_EQ(r.exitCode, 0) << "left the level: " << r.err;
-    r = RunHeadlessGame(dir, "", 300);
+    RunResult r = RunHeadlessGame(dir, ToFirstLevel + "+10 key Z down\n+1 key Z up\n" + BackAndExit, 6000);
+    EXPECT_EQ(r.exitCode, 0) << "left the level and the menus: " << r.err;
+    EXPECT_FALSE(fs::exists(dir + LevelFolder + "/ghost.pg"));
+    r = RunHeadlessGame(dir, ToFirstLevel, 1500);
     EXPECT_EQ(r.exitCode, 3) << "without a key the punk stands at the start";
 
+    // 'R' in play, held for a while: the level restarts, then the walk wins.
+    r = RunHeadlessGame(dir,
+                        ToFirstLevel + "+5 key RIGHT down\n+5 key R down\n+60ms key R up\n+0 " +
+                            WaitForResultScreen + "+1 key Z down\n+1 key Z up\n" + BackAndExit,
+                        6000);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(FirstNewLevelRecord(dir).wins, 1);
+
     dir = GameWithLevel("leaveloss", "caught");
-    r = RunHeadlessGame(dir, "0 " + WaitForResultScreen + "+2 key Z down\n", 3000);
+    r = RunHeadlessGame(dir, ToFirstLevel + "+0 " + WaitForResultScreen + "+2 key Z down\n+1 key Z up\n" + BackAndExit,
+                        6000);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(FirstNewLevelRecord(dir).losses, 1);
 }
