@@ -1,7 +1,7 @@
 // The level tool:
 //   leveltool verify <level folder> [--pacing P] [--inputs file]
 //   leveltool solve  <level folder> [--pacing P] [--max-frames N] [--max-seconds S]
-//                                   [--beam W] [--cell C] [--write]
+//                                   [--beam W] [--cell C] [--guard-cell G] [--write]
 //   leveltool trace  <level folder> [--pacing P] [--inputs file]
 //   leveltool ghost  <level folder> [--out file]
 //   leveltool check  <levels folder>
@@ -65,6 +65,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--max-states" && hasValue) o.limits.maxStates = std::atol(argv[++i]);
         else if (a == "--beam" && hasValue) o.limits.beamWidth = std::atol(argv[++i]);
         else if (a == "--cell" && hasValue) o.limits.cell = std::atof(argv[++i]);
+        else if (a == "--guard-cell" && hasValue) o.limits.guardCell = std::atof(argv[++i]);
         else if (a == "--first-frame" && hasValue) o.firstFrame = std::atol(argv[++i]);
         else if (a == "--after" && hasValue) o.anchor = argv[++i];
         else if (a == "--write") o.write = true;

@@ -149,7 +149,7 @@ bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits
         layerCells.Clear();
         float dt = timing.frameTime[size_t(f)];
         // The guards after this frame, as every child sees them.
-        uint64_t guardsKey = GuardsKey(guardPlan.data() + size_t(f + 1) * guardCount, start.guardCount, limits.cell * 2);
+        uint64_t guardsKey = GuardsKey(guardPlan.data() + size_t(f + 1) * guardCount, start.guardCount, limits.guardCell);
         for (const State& s : layer) {
             for (uint8_t keys : KeyChoices) {
                 work.playerX = s.x;

@@ -16,6 +16,7 @@ struct SolveLimits {
     long beamWidth = 40000;
     double cell = 3;             // position cell, drawing units
     double fallCell = 6;         // fall speed cell, step units
+    double guardCell = 6;        // guard position cell, drawing units
 };
 
 struct SolveResult {
