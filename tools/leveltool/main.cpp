@@ -3,6 +3,7 @@
 //   leveltool solve  <level folder> [--pacing P] [--max-frames N] [--max-seconds S]
 //                                   [--beam W] [--cell C] [--guard-cell G] [--write]
 //   leveltool trace  <level folder> [--pacing P] [--inputs file]
+//   leveltool tidy   <level folder> [--pacing P] [--inputs file] [--write] [--out file]
 //   leveltool ghost  <level folder> [--out file]
 //   leveltool check  <levels folder>
 //   leveltool script <level folder> --first-frame N [--after "<script line>"]
@@ -134,6 +135,71 @@ int Trace(const Options& o) {
         std::printf("%5zu %-3s %8.2f %8.2f\n", n, KeysName(inputs[n]).c_str(), run.path[n].x, run.path[n].y);
     PrintRun("trace", o.pacing, run);
     return run.outcome == ObjectsWin ? 0 : 1;
+}
+
+// Runs of keys as (first frame, length).
+std::vector<std::pair<size_t, size_t>> KeyRuns(const InputSequence& inputs) {
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t i = 0; i < inputs.size();) {
+        size_t j = i;
+        while (j < inputs.size() && inputs[j] == inputs[i]) ++j;
+        runs.push_back({i, j - i});
+        i = j;
+    }
+    return runs;
+}
+
+// Smooths a winning solution without making it slower: each run of keys is
+// tried with its neighbours' keys and without Up, and a change is kept when
+// the run still wins by the same frame. Searches leave jitter a player would
+// not press; the world ghost shows the tidier run.
+int Tidy(const Options& o) {
+    static Level level;
+    InputSequence inputs;
+    if (!LoadLevelAndSolution(o.words[1], o.inputs, level, inputs)) return 2;
+    RunReport run;
+    PlayInputs(level, o.pacing, inputs, 0, run);
+    if (run.outcome != ObjectsWin) {
+        std::fprintf(stderr, "the solution does not win\n");
+        return 1;
+    }
+    inputs.resize(size_t(run.frames));
+    long frames = run.frames;
+    size_t before = KeyRuns(inputs).size();
+    for (bool changed = true; changed;) {
+        changed = false;
+        std::vector<std::pair<size_t, size_t>> runs = KeyRuns(inputs);
+        for (size_t r = 0; r < runs.size(); ++r) {
+            uint8_t keys = inputs[runs[r].first];
+            std::vector<uint8_t> choices;
+            if (r > 0) choices.push_back(inputs[runs[r - 1].first]);
+            if (r + 1 < runs.size()) choices.push_back(inputs[runs[r + 1].first]);
+            if (keys & KeyUp) choices.push_back(uint8_t(keys & ~KeyUp));
+            for (uint8_t choice : choices) {
+                InputSequence trial = inputs;
+                std::fill(trial.begin() + long(runs[r].first), trial.begin() + long(runs[r].first + runs[r].second),
+                          choice);
+                PlayInputs(level, o.pacing, trial, 0, run);
+                if (run.outcome == ObjectsWin && run.frames <= frames) {
+                    trial.resize(size_t(run.frames));
+                    inputs.swap(trial);
+                    frames = run.frames;
+                    changed = true;
+                    break;
+                }
+            }
+            if (changed) break;
+        }
+    }
+    std::printf("tidy %s: %zu runs of keys before, %zu after, %ld frames\n", o.words[1].c_str(), before,
+                KeyRuns(inputs).size(), frames);
+    std::string path = o.out.empty() ? o.words[1] + "/" + SolutionFile : o.out;
+    if (!o.write) return 0;
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return 2;
+    std::fputs(FormatInputs(inputs).c_str(), f);
+    std::fclose(f);
+    return 0;
 }
 
 int Solve(const Options& o) {
@@ -285,6 +351,7 @@ int main(int argc, char** argv) {
     if (command == "verify") return Verify(o);
     if (command == "solve") return Solve(o);
     if (command == "trace") return Trace(o);
+    if (command == "tidy") return Tidy(o);
     if (command == "ghost") return WriteGhost(o);
     if (command == "check") return Check(o);
     if (command == "script") return Script(o);
