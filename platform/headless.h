@@ -34,6 +34,7 @@ bool IsHeadless();
 //                                 holds the rest of the script until a frame shows that colour there
 //   waitregion <x1> <y1> <x2> <y2> <r> <g> <b> [tolerance]
 //                                 the same, until some pixel of the rectangle shows it
+//   copy <game file> <file>       copies a game file as it is at that frame
 //   log <text>                    prints "log <frame> <text>"
 //   close                         closes the window: the process ends with code 0
 // Lines starting with '#' and blank lines are ignored. Returns false with a

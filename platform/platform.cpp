@@ -24,7 +24,7 @@ int MouseY = 0;
 
 namespace {
 
-enum class EventKind { Key, Mouse, Button, Capture, Probe, Close, WaitPixel, WaitRegion, Log };
+enum class EventKind { Key, Mouse, Button, Capture, Probe, Close, WaitPixel, WaitRegion, Log, Copy };
 
 struct ScriptEvent {
     long n;         // frame number, or frames after the previous event when relative
@@ -37,6 +37,7 @@ struct ScriptEvent {
     int x2 = 0, y2 = 0;  // the far corner of a region
     int line = 0;
     std::string text;
+    std::string file;  // where a copy goes
 };
 
 bool IsInput(EventKind k) {
@@ -192,6 +193,10 @@ void ApplyOutput(long frame) {
             std::printf("probe %ld %d %d %d %d %d\n", frame, e.a, e.b, rgb[0], rgb[1], rgb[2]);
         } else if (e.kind == EventKind::Log) {
             std::printf("log %ld %s\n", frame, e.text.c_str());
+        } else if (e.kind == EventKind::Copy) {
+            std::error_code ec;
+            std::filesystem::copy_file(MapGamePath(e.text.c_str()), e.file, std::filesystem::copy_options::overwrite_existing, ec);
+            if (ec) std::fprintf(stderr, "copy of %s failed\n", e.text.c_str());
         }
         std::fflush(stdout);
         MarkDone(frame);
@@ -279,6 +284,9 @@ bool LoadInputScript(const std::string& text, std::string& error) {
                 return fail("waitregion needs x1 y1 x2 y2 r g b");
             if (!(in >> e.tolerance)) e.tolerance = 0;
             e.kind = EventKind::WaitRegion;
+        } else if (command == "copy") {
+            if (!(in >> e.text >> e.file)) return fail("copy needs a game file and a destination");
+            e.kind = EventKind::Copy;
         } else if (command == "log") {
             std::getline(in >> std::ws, e.text);
             e.kind = EventKind::Log;
