@@ -78,8 +78,11 @@ std::string Session(const std::string& dir, const std::string& solutionKeys) {
     // same run again is no faster than the stored ghost.
     s += "+1 key R down\n+40ms key R up\n";
     std::string again = solutionKeys.substr(solutionKeys.find('\n') + 1);  // without its press
-    size_t firstKey = again.find('\n') + 1;
-    again.insert(firstKey, "+0 capture " + dir + "/play-old.bmp\n");
+    // The capture goes after every key of the first frame: an output line
+    // holds back the input lines behind it until that frame is shown.
+    size_t firstFrameEnd = 0;
+    while (again.compare(firstFrameEnd, 3, "+0 ") == 0) firstFrameEnd = again.find('\n', firstFrameEnd) + 1;
+    again.insert(firstFrameEnd, "+0 capture " + dir + "/play-old.bmp\n");
     s += again + ResultScreenShown + "+1 capture " + dir + "/win-slower.png\n";
     copy("settings-slower.save");
     // 'Z': the pack menu at once; level 6, lost to its guard by walking on.
@@ -166,6 +169,17 @@ double Mean(const Pixels& p, int channel, int x1, int y1, int x2, int y2) {
     return n ? sum / n : 0;
 }
 
+// Pixels of exactly one colour in a rectangle in drawing coordinates.
+int CountColour(const Pixels& p, int r, int g, int b, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x) {
+            const unsigned char* px = &p.rgb[(size_t(p.height - 1 - y) * size_t(p.width) + size_t(x)) * 3];
+            n += px[0] == r && px[1] == g && px[2] == b;
+        }
+    return n;
+}
+
 struct SessionRun {
     std::string dir;
     RunResult result;
@@ -180,9 +194,7 @@ SessionRun PlaySession(const std::string& tag, const std::string& keys) {
 
 }  // namespace
 
-// Disabled until its hang on a fresh clone (frame limit reached) is found; run with
-// --gtest_also_run_disabled_tests.
-TEST(Session, DISABLED_FromStartUpToExit) {
+TEST(Session, FromStartUpToExit) {
     std::string keys = CommandOutput("'" + LevelToolPath() + "' script '" + SOURCE_DIR +
                                      "/levels/ZB_V.R.N/level1' --first-frame 0 --after '+0 lbutton down'");
     ASSERT_NE(keys.find("+0 lbutton down"), std::string::npos) << keys;
@@ -247,6 +259,12 @@ TEST(Session, DISABLED_FromStartUpToExit) {
     double farBefore = Mean(before, 0, 800, 600, 1000, 800) + Mean(before, 2, 800, 600, 1000, 800);
     double farAfter = Mean(after, 0, 800, 600, 1000, 800) + Mean(after, 2, 800, 600, 1000, 800);
     EXPECT_LT(farAfter, farBefore) << "the spot light leaves the far corner darker";
+    // The punk at the start, around (40..130, 640..770): hair (254, 0, 0) and
+    // clothes (0, 130, 0) after the recolouring, neither before it.
+    EXPECT_GT(CountColour(after, 254, 0, 0, 40, 640, 130, 770), 50) << "the recoloured hair in play";
+    EXPECT_GT(CountColour(after, 0, 130, 0, 40, 640, 130, 770), 50) << "the recoloured clothes in play";
+    EXPECT_EQ(CountColour(before, 254, 0, 0, 40, 640, 130, 770), 0);
+    EXPECT_EQ(CountColour(before, 0, 130, 0, 40, 640, 130, 770), 0);
 
     // The same script again gives the same files, but for the random flag numbers.
     SessionRun b = PlaySession("session-b", keys);
