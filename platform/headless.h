@@ -36,6 +36,7 @@ bool IsHeadless();
 //                                 the same, until some pixel of the rectangle shows it
 //   copy <game file> <file>       copies a game file as it is at that frame
 //   log <text>                    prints "log <frame> <text>"
+//   memory                        prints "memory <frame> <resident kB> <GL error, 0x0 for none>"
 //   close                         closes the window: the process ends with code 0
 // Lines starting with '#' and blank lines are ignored. Returns false with a
 // message on a malformed line.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,7 +25,7 @@ int MouseY = 0;
 
 namespace {
 
-enum class EventKind { Key, Mouse, Button, Capture, Probe, Close, WaitPixel, WaitRegion, Log, Copy };
+enum class EventKind { Key, Mouse, Button, Capture, Probe, Close, WaitPixel, WaitRegion, Log, Copy, Memory };
 
 struct ScriptEvent {
     long n;         // frame number, or frames after the previous event when relative
@@ -39,6 +40,16 @@ struct ScriptEvent {
     std::string text;
     std::string file;  // where a copy goes
 };
+
+// Resident set size of the process in kB, from /proc.
+long ResidentKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 bool IsInput(EventKind k) {
     return k == EventKind::Key || k == EventKind::Mouse || k == EventKind::Button || k == EventKind::Close;
@@ -193,6 +204,8 @@ void ApplyOutput(long frame) {
             std::printf("probe %ld %d %d %d %d %d\n", frame, e.a, e.b, rgb[0], rgb[1], rgb[2]);
         } else if (e.kind == EventKind::Log) {
             std::printf("log %ld %s\n", frame, e.text.c_str());
+        } else if (e.kind == EventKind::Memory) {
+            std::printf("memory %ld %ld 0x%x\n", frame, ResidentKb(), unsigned(glGetError()));
         } else if (e.kind == EventKind::Copy) {
             std::error_code ec;
             std::filesystem::copy_file(MapGamePath(e.text.c_str()), e.file, std::filesystem::copy_options::overwrite_existing, ec);
@@ -290,6 +303,8 @@ bool LoadInputScript(const std::string& text, std::string& error) {
         } else if (command == "log") {
             std::getline(in >> std::ws, e.text);
             e.kind = EventKind::Log;
+        } else if (command == "memory") {
+            e.kind = EventKind::Memory;
         } else if (command == "close") {
             e.kind = EventKind::Close;
         } else {
