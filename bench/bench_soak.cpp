@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench/bench.h"
 #include "tests/soak_script.h"
@@ -40,26 +40,30 @@ void SoakBench() {
     int status = std::system(command.c_str());
     double elapsed = NowMs() - start;
     std::ifstream out(dir / "soak.out");
-    std::string word, error = "none printed", lastError;
-    long frames[2] = {0, 0}, kb[2] = {0, 0};
-    int memoryLines = 0;
+    std::string word, error = "none printed", lineError;
+    std::vector<long> frames, kb;
     while (out >> word)
-        if (word == "memory" && memoryLines < 2) {
-            out >> frames[memoryLines] >> kb[memoryLines] >> lastError;
-            if (memoryLines == 0 || lastError != "0x0") error = lastError;
-            ++memoryLines;
+        if (word == "memory") {
+            long frame = 0, resident = 0;
+            out >> frame >> resident >> lineError;
+            if (error == "none printed" || error == "0x0") error = lineError;  // the first error stays
+            frames.push_back(frame);
+            kb.push_back(resident);
         }
-    bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0 && memoryLines == 2;
+    bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0 && kb.size() >= 3;
     if (!ended) {
         std::fprintf(stderr, "soak run did not reach \"Exit\" (status %d); see %s\n", status,
                      (dir / "soak.out").c_str());
         return;
     }
+    size_t half = kb.size() / 2;
     ReportFigure("soak: RSS growth over 1000 round trips and 400 attempts, after 50 to warm up (MB)",
-                 double(kb[1] - kb[0]) / 1024.0, "MB", 0, "a few MB at most");
-    ReportFigure("soak: resident memory at the end (MB)", double(kb[1]) / 1024.0, "MB");
-    std::printf("| soak: GL error at the end | %s | | | none (0x0) |\n", error.c_str());
-    ReportFigure("soak: frames per cycle of five round trips", double(frames[1] - frames[0]) / cycles, "frames");
+                 double(kb.back() - kb.front()) / 1024.0, "MB", 0, "a few MB at most");
+    ReportFigure("soak: RSS growth over the second half alone (MB)", double(kb.back() - kb[half]) / 1024.0, "MB");
+    ReportFigure("soak: resident memory at the end (MB)", double(kb.back()) / 1024.0, "MB");
+    std::printf("| soak: GL error, at any memory line | %s | | | none (0x0) |\n", error.c_str());
+    ReportFigure("soak: frames per cycle of five round trips", double(frames.back() - frames.front()) / cycles,
+                 "frames");
     ReportFigure("soak: wall time of the whole run (s)", elapsed / 1000.0, "s");
     fs::remove_all(dir, ec);
 }

@@ -38,7 +38,8 @@ inline std::string Cycle() {
     return s;
 }
 
-// The whole run: "memory" lines after `warmUp` cycles and at the end, then "Exit".
+// The whole run: "memory" lines after `warmUp` cycles, every 50 cycles and at
+// the end, then "Exit".
 inline std::string Script(int warmUp, int cycles) {
     std::string s = "0 log start\n";
     s += MainMenuShown;
@@ -46,7 +47,7 @@ inline std::string Script(int warmUp, int cycles) {
     s += "+0 memory\n";
     for (int i = 0; i < cycles; ++i) {
         s += Cycle();
-        if ((i + 1) % 50 == 0) s += "+0 log cycle " + std::to_string(i + 1) + "\n";
+        if ((i + 1) % 50 == 0 && i + 1 < cycles) s += "+0 memory\n";
     }
     s += "+0 memory\n+1 mouse 500 650\n+0 lbutton down\n";
     return s;
