@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "render/image_io.h"
+#include "tests/soak_script.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -46,18 +47,14 @@ std::string FreshGame(const std::string& tag) {
     return dir;
 }
 
-// A click: press, and let go 50 ms of game time later (inside the pause that
-// follows a press on a menu), so that no press carries into the next screen.
-std::string Click(int x, int y) {
-    return "+1 mouse " + std::to_string(x) + " " + std::to_string(y) + "\n+0 lbutton down\n+50ms lbutton up\n";
-}
-
-const std::string MainMenuShown = "+0 waitpixel 404 629 150 150 150\n";  // "Exit", unlit
-const std::string PackMenuShown = "+0 waitpixel 404 529 150 150 150\n";  // "Zorblat1"
-const std::string ListShown = "+0 waitpixel 404 29 150 150 150\n";       // the first tile
-const std::string LevelScreenShown = "+0 waitpixel 784 744 150 150 150\n";  // its "Play"
+using soak::BackShown;
+using soak::Click;
+using soak::LevelScreenShown;
+using soak::ListShown;
+using soak::MainMenuShown;
+using soak::OptionsShown;
+using soak::PackMenuShown;
 const std::string ResultScreenShown = "+0 waitregion 100 260 900 440 143 73 73 0\n";
-const std::string OptionsShown = "+0 waitpixel 104 574 150 150 150\n";  // "Customize my Punk"
 
 std::string Session(const std::string& dir, const std::string& solutionKeys) {
     std::string s;
@@ -92,7 +89,7 @@ std::string Session(const std::string& dir, const std::string& solutionKeys) {
     copy("settings-loss.save");
     s += "+1 key Z down\n+1 key Z up\n" + PackMenuShown + Click(70, 765) + MainMenuShown;
     // "Statistics".
-    s += Click(500, 350) + "+3 capture " + dir + "/statistics.png\n" + Click(70, 765) + MainMenuShown;
+    s += Click(500, 350) + BackShown + "+0 capture " + dir + "/statistics.png\n" + Click(70, 765) + MainMenuShown;
     // "Options": "Darkness" mode and skin 2.
     s += Click(500, 250) + OptionsShown + Click(62, 362) + "+2 log darkness\n";
     copy("settings-darkness.save");

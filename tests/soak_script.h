@@ -9,12 +9,12 @@
 namespace soak {
 
 // What each screen shows once it is up: an unlit button face (150, 150, 150).
-inline const char* const MainMenuShown = "+0 waitpixel 404 629 150 150 150\n";   // "Exit"
-inline const char* const PackMenuShown = "+0 waitpixel 404 529 150 150 150\n";   // "Zorblat1"
-inline const char* const ListShown = "+0 waitpixel 404 29 150 150 150\n";        // the first tile
-inline const char* const LevelScreenShown = "+0 waitpixel 784 744 150 150 150\n";  // its "Play"
-inline const char* const OptionsShown = "+0 waitpixel 104 574 150 150 150\n";    // "Customize my Punk"
-inline const char* const BackShown = "+0 waitpixel 100 750 150 150 150\n";       // "Back", bottom left
+inline const std::string MainMenuShown = "+0 waitpixel 404 629 150 150 150\n";   // "Exit"
+inline const std::string PackMenuShown = "+0 waitpixel 404 529 150 150 150\n";   // "Zorblat1"
+inline const std::string ListShown = "+0 waitpixel 404 29 150 150 150\n";        // the first tile
+inline const std::string LevelScreenShown = "+0 waitpixel 784 744 150 150 150\n";  // its "Play"
+inline const std::string OptionsShown = "+0 waitpixel 104 574 150 150 150\n";    // "Customize my Punk"
+inline const std::string BackShown = "+0 waitpixel 100 750 150 150 150\n";       // "Back", bottom left
 
 // A click: pressed, and let go 50 ms of game time later, inside the pause
 // that follows a press, so that no press carries into the next screen.
