@@ -48,6 +48,14 @@ void RunLevelLoop(GameState& game) {
     }
 }
 
+// Everything the run loaded, released once the player has chosen "Exit".
+void FreeGameState(GameState& game) {
+    FreeLevelGhost(game.level);
+    FreeFireFrames(game.level.fireFrames, FireFrameCount);
+    FreeSkin(game.skin);
+    FreePunkSprites(game.settings);
+}
+
 }  // namespace
 
 int GameMain() {
@@ -70,7 +78,10 @@ int GameMain() {
 
     for (;;) {
         std::memset(game->levelFolder, 0, sizeof game->levelFolder);
-        if (!MainMenu(game->levelFolder, game->level.fireFrames, game->settings, game->menuReturnCount)) return 0;
+        if (!MainMenu(game->levelFolder, game->level.fireFrames, game->settings, game->menuReturnCount)) {
+            FreeGameState(*game);
+            return 0;
+        }
         LoadSkin(game->skin, game->settings);
         game->menuReturnCount = 0;
         CheckGlError();

@@ -54,6 +54,14 @@ void ComposeDarkCone(Skin& skin) {
 
 }  // namespace
 
+void FreeSkin(Skin& skin) {
+    for (Texture* t : {skin.platformTexture, skin.wallTexture, skin.trampolineTexture, skin.guardRightTexture,
+                       skin.guardLeftTexture, skin.burningBoxTexture, skin.boxTexture, skin.guardLightTexture,
+                       skin.exitTexture, skin.backgroundTexture})
+        FreeTexture(t);
+    skin = Skin{};
+}
+
 const char* SkinFolder(int skin) {
     static const char* folders[] = {"Data\\Images\\V.R.N_skin", "Data\\Images\\Original_skin",
                                     "Data\\Images\\F_Yea_skin"};

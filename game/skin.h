@@ -26,6 +26,9 @@ struct Skin {
 // number outside 1..3 loads only the shared images and keeps the skin's own
 // four. Skin 2's light cone is composed on screen and flashes for one frame.
 void LoadSkin(Skin& skin, const Settings& settings);
+// Releases the skin's own textures and empties every field; the punk's
+// sprites belong to Settings and are left alone.
+void FreeSkin(Skin& skin);
 
 // The folder of a skin's four images, or null outside 1..3.
 const char* SkinFolder(int skin);

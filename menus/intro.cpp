@@ -304,3 +304,10 @@ void RunIntro(Texture* fireFrames[], int count) {
     RunLoading(screen, *fire, fireFrames, count, fastLoading, FireDotsRound);
     FreeIntroScreen(screen);
 }
+
+void FreeFireFrames(Texture* fireFrames[], int count) {
+    for (int i = 0; i < count; ++i) {
+        FreeTexture(fireFrames[i]);
+        fireFrames[i] = nullptr;
+    }
+}

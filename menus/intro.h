@@ -89,3 +89,5 @@ void RunLoading(const IntroScreen& screen, FireState& fire, Texture* fireFrames[
 // filling fireFrames[i] with a 128 x 128 texture whose fire origin lies 68
 // pixels right of and 101 pixels below its top-left corner.
 void RunIntro(Texture* fireFrames[], int count);
+// Releases the frames the intro made and empties their slots.
+void FreeFireFrames(Texture* fireFrames[], int count);

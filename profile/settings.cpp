@@ -187,6 +187,8 @@ void LoadSettings(Settings& settings) {
     BuildPunkSprites(settings);
 }
 
+void FreePunkSprites(Settings& settings) { ReplacePunkSprites(settings, nullptr, nullptr, nullptr); }
+
 bool SaveSettings(const Settings& settings) {
     return WriteGameFileAtomically(SettingsPath, FormatSettingsText(settings));
 }

@@ -50,6 +50,9 @@ void LoadSettings(Settings& settings);
 // stays whole until the new one is complete. The record is not changed.
 // False, with a message on standard error, when the file could not be written.
 bool SaveSettings(const Settings& settings);
+// Releases the punk's sprites (one shared by two fields once) and empties
+// their fields.
+void FreePunkSprites(Settings& settings);
 // True when every level of the new pack is passed.
 bool AllNewPackPassed(const Settings& settings);
 

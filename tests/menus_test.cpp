@@ -650,10 +650,8 @@ TEST_F(ListTest, ScreenshotsOfEveryScreen) {
     ReleaseButton(back);
     FreeMenuBackdrop(backdrop);
     EXPECT_EQ(shots.size(), 7u);
-    for (Texture*& f : flames) {
-        FreeTexture(f);
-        f = nullptr;
-    }
+    FreeFireFrames(flames, FireFrameCount);
+    FreePunkSprites(real);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ protected:
         LoadSettings(startSettings);  // composes the punk's sprites
     }
     static void TearDownTestSuite() {
+        FreePunkSprites(startSettings);
         fs::current_path(*previous);
         delete previous;
     }
@@ -54,6 +55,7 @@ protected:
         SetPresentHook(nullptr);
         ReleaseKeys();
         FreeLevelGhost(*level);
+        FreeSkin(skin);
     }
 
     // Loads the level and the skin, and plays until the hook sets a key that

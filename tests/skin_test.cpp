@@ -50,11 +50,17 @@ protected:
         settings.punkLeft = reinterpret_cast<Texture*>(0x20);
         settings.punkStanding = reinterpret_cast<Texture*>(0x30);
     }
-    void TearDown() override { fs::current_path(previous); }
+    void TearDown() override {
+        FreeSkin(skin);
+        FreeSkin(other);
+        fs::current_path(previous);
+    }
 
     fs::path previous;
     std::string dir;
     Settings settings;
+    Skin skin{};
+    Skin other{};
 };
 
 const unsigned char* Pixel(const Texture* t, int x, int rowFromBottom) {
@@ -74,7 +80,8 @@ Texture* Skin::*const AllFields[] = {
 }  // namespace
 
 TEST_F(SkinFolderTest, Skins1And3DifferOnlyInTheirFolder) {
-    Skin first{}, third{};
+    Skin& first = skin;
+    Skin& third = other;
     settings.skin = 1;
     LoadSkin(first, settings);
     settings.skin = 3;
@@ -91,7 +98,6 @@ TEST_F(SkinFolderTest, Skins1And3DifferOnlyInTheirFolder) {
 }
 
 TEST_F(SkinFolderTest, ImagesArePreparedForDrawing) {
-    Skin skin{};
     settings.skin = 3;
     LoadSkin(skin, settings);
     EXPECT_EQ(Pixel(skin.backgroundTexture, 3, 3)[3], 150);
@@ -109,7 +115,6 @@ TEST_F(SkinFolderTest, ImagesArePreparedForDrawing) {
 }
 
 TEST_F(SkinFolderTest, Skin2ComposesItsConeOverSkin1sOnBlack) {
-    Skin skin{};
     settings.skin = 2;
     LoadSkin(skin, settings);
     const Texture* cone = skin.guardLightTexture;
@@ -128,7 +133,6 @@ TEST_F(SkinFolderTest, Skin2ComposesItsConeOverSkin1sOnBlack) {
 }
 
 TEST_F(SkinFolderTest, SkinOutsideTheTableLoadsOnlyTheSharedImages) {
-    Skin skin{};
     for (int bad : {0, 4, -1}) {
         settings.skin = bad;
         LoadSkin(skin, settings);
