@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "game/objects.h"
@@ -100,7 +99,7 @@ void PlanGuards(const Level& start, const FrameTiming& timing, long frames, std:
     size_t count = size_t(start.guardCount);
     plan.resize(count * size_t(frames + 1));
     for (long f = 0; f <= frames; ++f) {
-        std::memcpy(plan.data() + size_t(f) * count, guardsOnly.guards, count * sizeof(Guard));
+        std::copy_n(guardsOnly.guards, count, plan.begin() + ptrdiff_t(size_t(f) * count));
         if (f == frames) break;
         guardsOnly.playerX = guardsOnly.playerY = FarAway;
         guardsOnly.frameTime = timing.frameTime[size_t(f)];
@@ -158,7 +157,7 @@ bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits
                 work.playerVY = s.vy;
                 work.burningBoxes = s.burningCount;
                 for (int i = 0; i < work.boxCount; ++i) work.boxes[i].burning = (s.burning[i >> 6] >> (i & 63)) & 1;
-                std::memcpy(work.guards, guardPlan.data() + size_t(f) * guardCount, guardCount * sizeof(Guard));
+                std::copy_n(guardPlan.begin() + ptrdiff_t(size_t(f) * guardCount), guardCount, work.guards);
                 int outcome = SimulateFrame(work, dt, keys);
                 ++result.statesExplored;
                 if (outcome == ObjectsLoss) continue;
