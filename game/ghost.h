@@ -41,7 +41,8 @@ void LoadGhostSamples(const char* path, std::vector<GhostFrame>& samples);
 std::string FormatGhostSamples(const std::vector<GhostFrame>& samples);
 
 // Writes the samples over the ghost file at a game path through a temporary
-// file and a rename; false (reported on standard error) when it failed.
+// file and a rename, clearing temporaries that killed saves left; false
+// (reported on standard error) when it failed.
 bool WriteGhostFile(const char* path, const std::vector<GhostFrame>& samples);
 
 // True when a won run should replace the stored ghost: the stored run's last

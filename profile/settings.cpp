@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "profile/save_file.h"
 #include "render/punk.h"
 
 namespace {
@@ -190,7 +191,7 @@ void LoadSettings(Settings& settings) {
 void FreePunkSprites(Settings& settings) { ReplacePunkSprites(settings, nullptr, nullptr, nullptr); }
 
 bool SaveSettings(const Settings& settings) {
-    return WriteGameFileAtomically(SettingsPath, FormatSettingsText(settings));
+    return SaveGameFile(SettingsPath, FormatSettingsText(settings));
 }
 
 bool AllNewPackPassed(const Settings& settings) {

@@ -47,7 +47,8 @@ void SetStartSettings(Settings& settings);
 // it was (the start values at start-up); the sprites are composed either way.
 void LoadSettings(Settings& settings);
 // Writes the whole file through a temporary file and a rename, so the old file
-// stays whole until the new one is complete. The record is not changed.
+// stays whole until the new one is complete; temporaries that killed saves
+// left beside it are cleared first. The record is not changed.
 // False, with a message on standard error, when the file could not be written.
 bool SaveSettings(const Settings& settings);
 // Releases the punk's sprites (one shared by two fields once) and empties

@@ -9,10 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -154,17 +156,14 @@ void Kill(pid_t pid) {
     waitpid(pid, &status, 0);
 }
 
-// Removes what a killed save left behind beside the player's files; returns
-// how many such files there were.
-int RemoveLeftovers(const std::string& dir) {
-    int count = 0;
-    for (const std::string& folder : {dir + "/Data", dir + "/" + LevelFolder})
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path().filename().string().find(".tmp") != std::string::npos) {
-                fs::remove(entry.path());
-                ++count;
-            }
-    return count;
+// The half-made saves beside the player's files, as paths from the game folder.
+std::vector<std::string> Leftovers(const std::string& dir) {
+    std::vector<std::string> found;
+    for (const std::string& folder : {std::string("Data"), std::string(LevelFolder)})
+        for (const auto& entry : fs::directory_iterator(dir + "/" + folder))
+            if (entry.path().filename().string().find(".tmp") != std::string::npos)
+                found.push_back(folder + "/" + entry.path().filename().string());
+    return found;
 }
 
 void KillOnResultScreens(bool won) {
@@ -192,11 +191,11 @@ void KillOnResultScreens(bool won) {
         ASSERT_TRUE(ParseGhostText(newGhost.data(), newGhost.size(), samples)) << newGhost;
         ASSERT_FALSE(samples.empty());
         ASSERT_LT(samples.back().time, 999.0f) << newGhost;
-        RemoveLeftovers(dir);
     }
 
     std::mt19937 random(won ? 13 : 31);
-    int oldGhosts = 0, leftovers = 0, mostScreens = 0;
+    int oldGhosts = 0, mostScreens = 0;
+    std::set<std::string> leftovers;
     for (int round = 0; round < KillsPerScreen; ++round) {
         WriteText(dir + "/Data/settings.save", startText);
         if (won) WriteText(ghostPath, SlowGhost);
@@ -220,11 +219,33 @@ void KillOnResultScreens(bool won) {
         } else {
             ASSERT_FALSE(fs::exists(ghostPath)) << "a loss writes no ghost";
         }
-        leftovers += RemoveLeftovers(dir);
+        for (const std::string& name : Leftovers(dir)) leftovers.insert(name);
     }
-    std::printf("%d kills; at most %d result screens before a kill; %d kills left a half-made save behind; "
+    std::printf("%d kills; at most %d result screens before a kill; %d half-made saves left behind; "
                 "%d kept the old ghost\n",
-                KillsPerScreen, mostScreens, leftovers, oldGhosts);
+                KillsPerScreen, mostScreens, int(leftovers.size()), oldGhosts);
+
+    // Each start of the game saves the profile, clearing the half-made
+    // profiles of the games killed before it: only the last one's may be left.
+    std::vector<std::string> left = Leftovers(dir);
+    EXPECT_LE(std::count_if(left.begin(), left.end(),
+                            [](const std::string& name) { return name.find("settings.save") != std::string::npos; }),
+              1);
+    // The next saves of both files clear the rest and write them whole.
+    fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    EXPECT_TRUE(SaveSettings(start));
+    if (won) {
+        std::vector<GhostFrame> samples;
+        LoadGhostSamples((std::string(LevelFolder) + "/ghost.pg").c_str(), samples);
+        EXPECT_TRUE(WriteGhostFile((std::string(LevelFolder) + "/ghost.pg").c_str(), samples));
+    }
+    fs::current_path(previous);
+    EXPECT_EQ(Leftovers(dir), std::vector<std::string>{});
+    Settings saved;
+    SetStartValues(saved);
+    EXPECT_EQ(ParseSettingsText(ReadText(dir + "/Data/settings.save"), saved, AllGhosts), SettingsFileNumbers);
+    EXPECT_EQ(NotAWrittenState(saved, start, won), "");
     fs::remove_all(dir);
 }
 

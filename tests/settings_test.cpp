@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -529,10 +530,58 @@ TEST_F(SettingsFolder, KilledSavesLeaveAWholeProfile) {
         ASSERT_TRUE(fromA.empty() || fromB.empty()) << "round " << round << ": " << fromA << " / " << fromB;
         sawA += fromA.empty();
         sawB += fromB.empty();
-        for (const auto& entry : fs::directory_iterator(dir + "/Data"))
-            if (entry.path().filename() != "settings.save" && entry.path().filename() != "Images")
-                fs::remove(entry.path());
     }
     EXPECT_GT(sawA, 0);
     EXPECT_GT(sawB, 0);
+    // The next save clears the half-made files the killed saves left.
+    ASSERT_TRUE(SaveSettings(a));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir + "/Data")) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Images", "settings.save"}));
+    Settings got = Marked();
+    ASSERT_EQ(ParseSettingsText(SavedText(), got, AllGhosts), SettingsFileNumbers);
+    EXPECT_EQ(StoredDifference(got, a), "");
+}
+
+// A save removes the temporaries of earlier saves killed half-way, and only
+// those: not a running process's, not another file's, not a folder, and a
+// link without what it points to.
+TEST_F(SettingsFolder, ASaveClearsOnlyTheTemporariesOfKilledSaves) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child), running = std::to_string(getppid());
+    const std::string data = dir + "/Data/";
+    const struct {
+        std::string name;
+        bool cleared;
+    } cases[] = {
+        {"settings.save.tmp" + dead, true},
+        {"settings.save.tmp2147483647", true},
+        {"settings.save.tmp" + running, false},
+        {"settings.save.tmp", false},
+        {"settings.save.tmp0" + dead, false},
+        {"settings.save.tmp" + dead + "x", false},
+        {"settings.save.tmp99999999999", false},
+        {"settings.save.old", false},
+        {"ghost.pg.tmp" + dead, false},
+        {"xsettings.save.tmp" + dead, false},
+    };
+    WriteText(data + "settings.save", "1 1\n");
+    for (const auto& c : cases) WriteText(data + c.name, "half");
+    fs::create_directories(data + "settings.save.tmp2147483646/inside");
+    WriteText(dir + "/elsewhere.txt", "kept");
+    fs::create_symlink(dir + "/elsewhere.txt", data + "settings.save.tmp2147483645");
+
+    const Settings s = Profile(3);
+    ASSERT_TRUE(SaveSettings(s));
+    Settings got = Marked();
+    ASSERT_EQ(ParseSettingsText(SavedText(), got, AllGhosts), SettingsFileNumbers);
+    EXPECT_EQ(StoredDifference(got, s), "");
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(data + c.name), !c.cleared) << c.name;
+    EXPECT_TRUE(fs::is_directory(data + "settings.save.tmp2147483646/inside"));
+    EXPECT_FALSE(fs::is_symlink(data + "settings.save.tmp2147483645"));
+    EXPECT_EQ(ReadText(dir + "/elsewhere.txt"), "kept");
 }
