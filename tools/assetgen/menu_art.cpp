@@ -48,7 +48,8 @@ Canvas Metal() {
             std::vector<std::pair<float, float>> spots;
             for (float t = x0 + 24; t < x1 - 12; t += 53) spots.push_back({t, y0 + 16}), spots.push_back({t, y1 - 16});
             for (float t = y0 + 62; t < y1 - 40; t += 53) spots.push_back({x0 + 16, t}), spots.push_back({x1 - 16, t});
-            for (auto [rx, ry] : spots) {
+            for (const auto& spot : spots) {
+                const float rx = spot.first, ry = spot.second;
                 Glow(c, [=](float x, float y) { return SdCircle(x, y, rx + 1.5f, ry + 2, 5); }, Rgb8(0, 0, 0), 2, -0.4f,
                      int(rx) - 10, int(ry) - 10, int(rx) + 12, int(ry) + 12);
                 PaintShape(c, [=](float x, float y) { return SdCircle(x, y, rx, ry, 5.5f); }, [=](float x, float y, float) {
@@ -455,10 +456,12 @@ Canvas SliderPanel(Rgba accent, const std::string& name) {
     // The name along the left edge, one letter a line.
     for (size_t i = 0; i < name.size(); ++i) PixelText(c, 11, 110 + int(i) * 10, std::string(1, name[i]), accent);
     // Rivets in the corners.
-    for (auto [rx, ry] : {std::pair{10.0f, 10.0f}, {w - 10.0f, 10.0f}, {10.0f, h - 10.0f}, {w - 10.0f, h - 10.0f}})
+    for (const auto& corner : {std::pair{10.0f, 10.0f}, {w - 10.0f, 10.0f}, {10.0f, h - 10.0f}, {w - 10.0f, h - 10.0f}}) {
+        const float rx = corner.first, ry = corner.second;
         PaintShape(c, [=](float x, float y) { return SdCircle(x, y, rx, ry, 3); }, [=](float x, float y, float) {
             return Mix(Rgb8(60, 62, 74), Rgb8(190, 194, 210), std::clamp(1 - std::hypot(x - rx + 1, y - ry + 1) / 3.5f, 0.0f, 1.0f));
         }, int(rx) - 5, int(ry) - 5, int(rx) + 6, int(ry) + 6);
+    }
     return c;
 }
 

@@ -25,9 +25,9 @@ bool LoadGrid(const std::string& path, Grid& grid, std::string& why) {
         return false;
     }
     grid = Grid();
-    grid.palette['.'] = {Layer::None, {}};
+    grid.palette[int('.')] = {Layer::None, {}};
     bool seen[128] = {};
-    seen['.'] = true;
+    seen[int('.')] = true;
     enum { Start, Palette, Rows } part = Start;
     std::string line;
     int lineNo = 0;
