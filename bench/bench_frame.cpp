@@ -20,17 +20,25 @@ Texture* SolidTexture(int w, int h, unsigned char r, unsigned char g, unsigned c
     return CreateTexture(w, h, rgb.data());
 }
 
-double TimeFrames(int frames, void (*draw)()) {
-    std::vector<double> samples;
+double TimeFrame(void (*draw)()) {
+    double start = NowMs();
+    draw();
+    glFinish();
+    double end = NowMs();
+    PresentFrame();
+    return end - start;
+}
+
+// The two kinds of frame taken in turn, so that a change in the machine's
+// load falls on both alike.
+void TimeFramesInTurn(int frames, void (*first)(), void (*second)(), double& firstMedian, double& secondMedian) {
+    std::vector<double> a, b;
     for (int i = 0; i < frames; ++i) {
-        double start = NowMs();
-        draw();
-        glFinish();
-        double end = NowMs();
-        PresentFrame();
-        if (i >= 20) samples.push_back(end - start);
+        double ta = TimeFrame(first), tb = TimeFrame(second);
+        if (i >= 20) a.push_back(ta), b.push_back(tb);
     }
-    return Median(samples);
+    firstMedian = Median(a);
+    secondMedian = Median(b);
 }
 
 Texture* background;
@@ -71,8 +79,8 @@ void LevelFrameBench() {
     AlphaFromGreen(cone);
     for (Texture*& f : fire) f = SolidTexture(128, 128, 230, 120, 20);
     const int frames = 220;
-    double floor = TimeFrames(frames, FloorFrame);
-    double level = TimeFrames(frames, LevelFrame);
+    double floor = 0, level = 0;
+    TimeFramesInTurn(frames, FloorFrame, LevelFrame, floor, level);
     ReportFigure("level-like frame work (median, ms)", level, "ms", floor, "<= 1.3 x floor");
     for (Texture* t : {background, platform, wall, box, guard, cone}) FreeTexture(t);
     for (Texture* f : fire) FreeTexture(f);

@@ -60,7 +60,9 @@ void SoakBench() {
     ReportFigure("soak: RSS growth over 1000 round trips and 400 attempts, after 50 to warm up (MB)",
                  double(kb.back() - kb.front()) / 1024.0, "MB", 0, "a few MB at most");
     ReportFigure("soak: RSS growth over the second half alone (MB)", double(kb.back() - kb[half]) / 1024.0, "MB");
-    ReportFigure("soak: resident memory at the end (MB)", double(kb.back()) / 1024.0, "MB");
+    std::string trail;
+    for (long k : kb) trail += (trail.empty() ? "" : ", ") + std::to_string((k + 512) / 1024);
+    std::printf("| soak: resident memory after 10, 60, 110, 160 and 210 cycles (MB) | %s | | | |\n", trail.c_str());
     std::printf("| soak: GL error, at any memory line | %s | | | none (0x0) |\n", error.c_str());
     ReportFigure("soak: frames per cycle of five round trips", double(frames.back() - frames.front()) / cycles,
                  "frames");
