@@ -214,6 +214,7 @@ void DrawRoundDots(FireDots& dots, int pointCount, float pointSize) {
 
 // The points one batch each, plain or smoothed: the slow way, kept to measure against.
 void DrawPointBatches(const FireDots& dots, int count, float pointSize, bool smoothed) {
+    glDisable(GL_TEXTURE_2D);
     if (smoothed) glEnable(GL_POINT_SMOOTH);
     glPointSize(pointSize);
     for (int i = 0; i < count; ++i) {

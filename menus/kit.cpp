@@ -19,6 +19,7 @@ const int BackX = 20, BackY = 740, BackWidth = 100, BackHeight = 50;
 const double BackLabelDx = 10, BackLabelDy = 35;
 
 void FillRectD(double x1, double y1, double x2, double y2) {
+    glDisable(GL_TEXTURE_2D);
     glBegin(GL_QUADS);
     glVertex2d(x1, y1);
     glVertex2d(x1, y2);

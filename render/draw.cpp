@@ -4,6 +4,9 @@
 
 namespace {
 
+// Texturing stays on after a textured quad, so that a run of sprites does
+// not switch it on and off for each one (software GL pays for every switch);
+// whatever draws untextured switches it off first (a no-op when it is off).
 void BeginTextured(Texture* t) {
     glColor3f(1, 1, 1);
     glEnable(GL_TEXTURE_2D);
@@ -27,7 +30,6 @@ void DrawTexture(Texture* t, double x, double y, double w, double h) {
     glTexCoord2d(w / W, (H - h) / H);
     glVertex2d(x + w, y + h);
     glEnd();
-    glDisable(GL_TEXTURE_2D);
 }
 
 void DrawStretched(int x, int y, int w, int h, Texture* t) {
@@ -42,7 +44,6 @@ void DrawStretched(int x, int y, int w, int h, Texture* t) {
     glTexCoord2d(1, 0);
     glVertex2i(x + w, y + h);
     glEnd();
-    glDisable(GL_TEXTURE_2D);
 }
 
 void DrawLayers(int x, int y, int w, int h, Texture* a, Texture* b, Texture* c, Texture* d) {
@@ -50,6 +51,7 @@ void DrawLayers(int x, int y, int w, int h, Texture* a, Texture* b, Texture* c, 
 }
 
 void FillRect(int x1, int y1, int x2, int y2) {
+    glDisable(GL_TEXTURE_2D);
     glBegin(GL_QUADS);
     glVertex2i(x1, y1);
     glVertex2i(x1, y2);
@@ -59,6 +61,7 @@ void FillRect(int x1, int y1, int x2, int y2) {
 }
 
 void DrawLine(int x1, int y1, int x2, int y2) {
+    glDisable(GL_TEXTURE_2D);
     glBegin(GL_LINES);
     glVertex2i(x1, y1);
     glVertex2i(x2, y2);

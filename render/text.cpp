@@ -57,6 +57,7 @@ void FreeFontLists(int fontBase) {
 
 void PrintText(int x, int y, int fontBase, const char* text) {
     if (!text || fontBase <= 0) return;
+    glDisable(GL_TEXTURE_2D);  // bitmaps would be textured otherwise
     glRasterPos2i(x, y);
     // Only the characters that have a glyph reach the lists, so no byte can
     // call a list below fontBase (another font's) or past its glyphs.
