@@ -511,15 +511,27 @@ TEST_F(SettingsFolder, KilledSavesLeaveAWholeProfile) {
     std::mt19937 rng(7);
     int sawA = 0, sawB = 0;
     for (int round = 0; round < 150; ++round) {
+        // The kill is timed from the child's first finished save, not from the
+        // fork, which alone may take longer than the window in a slow build.
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (long i = 0;; ++i) SaveSettings(i % 2 ? a : b);
+            close(started[0]);
+            SaveSettings(b);
+            if (write(started[1], "s", 1) != 1) _exit(1);
+            for (long i = 1;; ++i) SaveSettings(i % 2 ? a : b);
         }
-        usleep(useconds_t(rng() % 3000));
+        close(started[1]);
+        char byte;
+        bool saved = read(started[0], &byte, 1) == 1;
+        close(started[0]);
+        if (saved) usleep(useconds_t(rng() % 3000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        ASSERT_TRUE(saved) << "round " << round << ": the child ended before its first save";
         ASSERT_TRUE(WIFSIGNALED(status));
 
         std::string text = SavedText();
