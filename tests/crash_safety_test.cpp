@@ -27,10 +27,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int KillsPerScreen = 100;
+// Each test kills the game this many times; a round takes several seconds,
+// most of them the intro. Under AddressSanitizer every round takes about twice
+// as long, and a fifth of the kills keeps each test within its time limit.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SANITIZED_BUILD 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(SANITIZED_BUILD)
+constexpr int KillsPerTest = 10;
+#else
+constexpr int KillsPerTest = 50;
+#endif
+
 // A kill comes this long, at most, after the first result screen has saved:
-// every other round within the first few milliseconds, where the win screen
-// writes the ghost, the others anywhere among the next screens.
+// soon, within the first few milliseconds, where the win screen writes the
+// ghost, or late, anywhere among the next screens.
 constexpr int SoonKillUs = 5000;
 constexpr int LatestKillUs = 250000;
 
@@ -166,7 +179,7 @@ std::vector<std::string> Leftovers(const std::string& dir) {
     return found;
 }
 
-void KillOnResultScreens(bool won) {
+void KillOnResultScreens(bool won, bool soon) {
     std::string dir = CopyGameFolder(won ? "killwin" : "killloss");
     WriteText(dir + "/" + LevelFolder + "/level.txt", won ? WonAtOnce : LostAtOnce);
     std::string ghostPath = dir + "/" + LevelFolder + "/ghost.pg";
@@ -193,16 +206,16 @@ void KillOnResultScreens(bool won) {
         ASSERT_LT(samples.back().time, 999.0f) << newGhost;
     }
 
-    std::mt19937 random(won ? 13 : 31);
+    std::mt19937 random((won ? 13 : 31) + (soon ? 0 : 100));
     int oldGhosts = 0, mostScreens = 0;
     std::set<std::string> leftovers;
-    for (int round = 0; round < KillsPerScreen; ++round) {
+    for (int round = 0; round < KillsPerTest; ++round) {
         WriteText(dir + "/Data/settings.save", startText);
         if (won) WriteText(ghostPath, SlowGhost);
         pid_t pid = StartGame(dir, scriptPath);
         std::string why;
         bool ok = WaitForScreens(pid, dir, start, won, 1, why);
-        if (ok) std::this_thread::sleep_for(std::chrono::microseconds(random() % (round % 2 ? LatestKillUs : SoonKillUs)));
+        if (ok) std::this_thread::sleep_for(std::chrono::microseconds(random() % (soon ? SoonKillUs : LatestKillUs)));
         Kill(pid);
         ASSERT_TRUE(ok) << "round " << round << ": " << why;
 
@@ -221,9 +234,9 @@ void KillOnResultScreens(bool won) {
         }
         for (const std::string& name : Leftovers(dir)) leftovers.insert(name);
     }
-    std::printf("%d kills; at most %d result screens before a kill; %d half-made saves left behind; "
+    std::printf("%d %s kills; at most %d result screens before a kill; %d half-made saves left behind; "
                 "%d kept the old ghost\n",
-                KillsPerScreen, mostScreens, int(leftovers.size()), oldGhosts);
+                KillsPerTest, soon ? "soon" : "late", mostScreens, int(leftovers.size()), oldGhosts);
 
     // Each start of the game saves the profile, clearing the half-made
     // profiles of the games killed before it: only the last one's may be left.
@@ -251,6 +264,10 @@ void KillOnResultScreens(bool won) {
 
 }  // namespace
 
-TEST(CrashSafety, KilledAmongWinScreens) { KillOnResultScreens(true); }
+TEST(CrashSafety, KilledJustAfterAWinScreenSaves) { KillOnResultScreens(true, true); }
 
-TEST(CrashSafety, KilledAmongLossScreens) { KillOnResultScreens(false); }
+TEST(CrashSafety, KilledAmongWinScreens) { KillOnResultScreens(true, false); }
+
+TEST(CrashSafety, KilledJustAfterALossScreenSaves) { KillOnResultScreens(false, true); }
+
+TEST(CrashSafety, KilledAmongLossScreens) { KillOnResultScreens(false, false); }
