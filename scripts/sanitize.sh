@@ -21,6 +21,23 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$root/scripts/ubsan.supp:print_stacktrace=1:halt_on_error=1"
 status=0
 (cd build-asan && ctest --output-on-failure -j"$(nproc)" "$@") || status=$?
+
+# Now and then the leak checker's own tracer crashes while it stops the
+# threads at exit ("Tracer caught signal 11", then "LeakSanitizer has
+# encountered a fatal error"): a fault of the checker, which then checks
+# nothing. When every failed test failed that way, those tests run once more
+# and their second result counts; any other failure stands as it is.
+if [ $status -ne 0 ]; then
+  log=build-asan/Testing/Temporary
+  checker_faults=$(awk '/^[0-9]+\/[0-9]+ Test: /{name=$3} /LeakSanitizer has encountered a fatal error/{print name}' \
+    "$log/LastTest.log" | sort -u)
+  failed=$(cut -d: -f2- "$log/LastTestsFailed.log" | sort -u)
+  if [ -n "$failed" ] && [ -z "$(comm -23 <(echo "$failed") <(echo "$checker_faults"))" ]; then
+    echo "sanitize: the leak checker itself failed in: $(echo $failed); running them again"
+    status=0
+    (cd build-asan && ctest --output-on-failure --rerun-failed "$@") || status=$?
+  fi
+fi
 done_at=$(date +%s)
 echo "sanitize: build $((built - start)) s, tests $((done_at - built)) s, ctest exit $status"
 exit $status
