@@ -121,7 +121,13 @@ Canvas BurningCrateCells() {
     }
     // Embers in the lower boards.
     Rng rng{77};
-    for (int n = 0; n < 14; ++n) Put(c, rng.Int(4, 25), rng.Int(16, 20), n % 3 ? fire[2] : fire[3]);
+    // The row is picked before the column, as it always has been, whatever
+    // order a compiler evaluates call arguments in.
+    for (int n = 0; n < 14; ++n) {
+        int y = rng.Int(16, 20);
+        int x = rng.Int(4, 25);
+        Put(c, x, y, n % 3 ? fire[2] : fire[3]);
+    }
     return c;
 }
 
