@@ -16,7 +16,20 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-asan -j"$(nproc)"
 built=$(date +%s)
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+# The leak checker stops the process's threads with ptrace at exit; where the
+# machine forbids that (some containers), it can only fail every test, so it
+# is left out there with a warning and the other checks still run.
+leaks=1
+probe=$(mktemp -d)
+printf 'int main() { new int[4]; return 0; }\n' >"$probe/leak.cpp"
+if g++ -fsanitize=address "$probe/leak.cpp" -o "$probe/leak" 2>/dev/null; then
+  if ASAN_OPTIONS=detect_leaks=1 "$probe/leak" 2>&1 | grep -q "fatal error\|does not work under ptrace"; then
+    leaks=0
+    echo "sanitize: the leak checker cannot run on this machine (ptrace refused); leaks are not checked"
+  fi
+fi
+rm -rf "$probe"
+export ASAN_OPTIONS="detect_leaks=$leaks:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="suppressions=$root/scripts/ubsan.supp:print_stacktrace=1:halt_on_error=1"
 status=0
