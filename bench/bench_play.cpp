@@ -69,7 +69,10 @@ double FloorFrames(PlayBench& b, int frames) {
 }
 
 // One frame of the loop without its pause: drawing, the rules and the present.
-double LevelFrames(PlayBench& b, int frames) {
+// With pauseMs > 0 the frames are paced as the loop paces them, and the work
+// is measured as it comes after a pause (software GL's threads and the
+// caches have cooled by then, which costs a few milliseconds a frame here).
+double LevelFrames(PlayBench& b, int frames, int pauseMs = 0) {
     std::vector<double> work;
     double startTime = LoadLevel(*b.level, b.folder.c_str(), b.settings);
     AttemptState state = StartAttempt(*b.level);
@@ -80,6 +83,7 @@ double LevelFrames(PlayBench& b, int frames) {
         glFinish();
         PresentFrame();
         if (i >= 20) work.push_back(NowMs() - start);
+        if (pauseMs > 0) SleepMs(pauseMs);
         ++state.frameCounter;
         state.dt = 0.02f;
         if (ended) {
@@ -128,9 +132,11 @@ void PlayLoopBench() {
         double floor = FloorFrames(b, 200);
         double work = LevelFrames(b, 300);
         ReportFigure("play frame work, median" + tag, work, "ms", floor, "<= 2 x floor (background alone)");
+        double pacedWork = LevelFrames(b, 200, FramePauseMs(0, 5, 1000));  // the pause after a 5 ms frame
+        ReportFigure("play frame work after the loop's pause, median" + tag, pacedWork, "ms");
         std::vector<double> periods = FramePeriods(b, 500);
         ReportFigure("frame period, median" + tag, Median(periods), "ms", 0,
-                     "<= 20 + work + 2 = " + std::to_string(int(22 + work + 0.5)) + " ms");
+                     "<= 20 + work after a pause + 2 = " + std::to_string(int(22 + pacedWork + 0.5)) + " ms");
         ReportFigure("frame period, 95th percentile" + tag, Percentile(periods, 0.95), "ms", 0, "");
     }
     FreeLevelGhost(*b.level);
