@@ -112,15 +112,20 @@ double LoadAverage() {
     return load;
 }
 
+// The menus' start: the virtual clock, the fire frames and the stored profile.
+void StartMenus(Settings& settings) {
+    UseVirtualClock(true);
+    MakeFireFrames();
+    SetStartSettings(settings);
+    LoadSettings(settings);
+}
+
 double pressedAt;
 double packShownAt;
 
 void ClickToPackMenuBench() {
-    UseVirtualClock(true);
-    MakeFireFrames();
     Settings settings;
-    SetStartSettings(settings);
-    LoadSettings(settings);
+    StartMenus(settings);
     char folder[LevelFolderSize] = {};
     std::vector<double> samples;
     for (int i = 0; i < 25; ++i) {
@@ -167,11 +172,8 @@ bool RunRoundTrip(Settings& settings, char* folder) {
 }
 
 void RoundTripMemoryBench() {
-    UseVirtualClock(true);
-    MakeFireFrames();
     Settings settings;
-    SetStartSettings(settings);
-    LoadSettings(settings);
+    StartMenus(settings);
     char folder[LevelFolderSize] = {};
     const int warmUp = 20, trips = 1000;
     for (int i = 0; i < warmUp; ++i)

@@ -114,12 +114,18 @@ void PrintRun(const char* what, const FramePacing& pacing, const RunReport& run)
                 PacingName(pacing).c_str(), run.frames, run.endTime, RunTime(run), int(run.samples.size()));
 }
 
+// Loads the level and its solution and plays it once; false when they do not load.
+bool LoadAndPlay(const Options& o, Level& level, InputSequence& inputs, RunReport& run) {
+    if (!LoadLevelAndSolution(o.words[1], o.inputs, level, inputs)) return false;
+    PlayInputs(level, o.pacing, inputs, 0, run);
+    return true;
+}
+
 int Verify(const Options& o) {
     static Level level;
     InputSequence inputs;
-    if (!LoadLevelAndSolution(o.words[1], o.inputs, level, inputs)) return 2;
     RunReport run;
-    PlayInputs(level, o.pacing, inputs, 0, run);
+    if (!LoadAndPlay(o, level, inputs, run)) return 2;
     PrintRun("verify", o.pacing, run);
     return run.outcome == ObjectsWin ? 0 : 1;
 }
@@ -156,9 +162,8 @@ std::vector<std::pair<size_t, size_t>> KeyRuns(const InputSequence& inputs) {
 int Tidy(const Options& o) {
     static Level level;
     InputSequence inputs;
-    if (!LoadLevelAndSolution(o.words[1], o.inputs, level, inputs)) return 2;
     RunReport run;
-    PlayInputs(level, o.pacing, inputs, 0, run);
+    if (!LoadAndPlay(o, level, inputs, run)) return 2;
     if (run.outcome != ObjectsWin) {
         std::fprintf(stderr, "the solution does not win\n");
         return 1;
