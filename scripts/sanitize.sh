@@ -38,17 +38,33 @@ status=0
 # Now and then the leak checker's own tracer crashes while it stops the
 # threads at exit ("Tracer caught signal 11", then "LeakSanitizer has
 # encountered a fatal error"): a fault of the checker, which then checks
-# nothing. When every failed test failed that way, those tests run once more
-# and their second result counts; any other failure stands as it is.
-if [ $status -ne 0 ]; then
-  log=build-asan/Testing/Temporary
-  checker_faults=$(awk '/^[0-9]+\/[0-9]+ Test: /{name=$3} /LeakSanitizer has encountered a fatal error/{print name}' \
-    "$log/LastTest.log" | sort -u)
-  failed=$(cut -d: -f2- "$log/LastTestsFailed.log" | sort -u)
-  if [ -n "$failed" ] && [ -z "$(comm -23 <(echo "$failed") <(echo "$checker_faults"))" ]; then
-    echo "sanitize: the leak checker itself failed in: $(echo $failed); running them again"
+# nothing. On some machines it does so every time in the same test. When every
+# failed test failed that way, those tests run once more; those whose checker
+# crashes again run a third time without the leak checker, with a warning
+# naming them, and the address and undefined-behaviour checks still hold.
+# Any other failure stands as it is.
+checker_faults() {
+  awk '/^[0-9]+\/[0-9]+ Test: /{name=$3} /LeakSanitizer has encountered a fatal error/{print name}' \
+    build-asan/Testing/Temporary/LastTest.log | sort -u
+}
+failed_tests() {
+  cut -d: -f2- build-asan/Testing/Temporary/LastTestsFailed.log | sort -u
+}
+only_checker_faults() {
+  local failed
+  failed=$(failed_tests)
+  [ -n "$failed" ] && [ -z "$(comm -23 <(echo "$failed") <(checker_faults))" ]
+}
+if [ $status -ne 0 ] && only_checker_faults; then
+  echo "sanitize: the leak checker itself failed in: $(failed_tests | xargs); running them again"
+  status=0
+  (cd build-asan && ctest --output-on-failure --rerun-failed "$@") || status=$?
+  if [ $status -ne 0 ] && only_checker_faults; then
+    echo "sanitize: WARNING: the leak checker failed twice in: $(failed_tests | xargs);" \
+      "these run once more with leaks not checked"
     status=0
-    (cd build-asan && ctest --output-on-failure --rerun-failed "$@") || status=$?
+    (cd build-asan && ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
+      ctest --output-on-failure --rerun-failed "$@") || status=$?
   fi
 fi
 done_at=$(date +%s)
