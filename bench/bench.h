@@ -25,5 +25,3 @@ double Median(std::vector<double> values);
 double Percentile(std::vector<double> values, double p);
 // Wall time in milliseconds, for measuring.
 double NowMs();
-// Resident set size of the process in kB.
-long ResidentKb();

@@ -41,16 +41,6 @@ struct ScriptEvent {
     std::string file;  // where a copy goes
 };
 
-// Resident set size of the process in kB, from /proc.
-long ResidentKb() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 bool IsInput(EventKind k) {
     return k == EventKind::Key || k == EventKind::Mouse || k == EventKind::Button || k == EventKind::Close;
 }
@@ -238,6 +228,15 @@ int ParseKeyName(const std::string& name) {
 }
 
 }  // namespace
+
+long ResidentKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 void UseHeadlessPlatform(const HeadlessOptions& options) {
     PlatformState& s = State();

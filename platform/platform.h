@@ -64,5 +64,8 @@ FILE* OpenGameFile(const char* gamePath, const char* mode);
 // Reports a failure on standard error and returns false.
 bool WriteGameFileAtomically(const char* gamePath, const std::string& contents);
 
+// The process's resident set size in kB (0 when it cannot be read).
+long ResidentKb();
+
 // Makes the folder of the running executable the working directory.
 void EnterProgramFolder(const char* argv0);
