@@ -6,7 +6,6 @@
 
 #include "game/number_reader.h"
 #include "platform/platform.h"
-#include "profile/save_file.h"
 #include "render/draw.h"
 
 namespace {
@@ -59,7 +58,7 @@ std::string FormatGhostSamples(const std::vector<GhostFrame>& samples) {
 }
 
 bool WriteGhostFile(const char* path, const std::vector<GhostFrame>& samples) {
-    return SaveGameFile(path, FormatGhostSamples(samples));
+    return WriteGameFileAtomically(path, FormatGhostSamples(samples));
 }
 
 bool RunBeatsGhost(const std::vector<GhostFrame>& stored, const std::vector<GhostFrame>& run) {

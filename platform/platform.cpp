@@ -6,8 +6,12 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -522,8 +526,55 @@ FILE* OpenGameFile(const char* gamePath, const char* mode) {
     return std::fopen(MapGamePath(gamePath).c_str(), mode);
 }
 
+namespace {
+
+// The pid in a name "<prefix><pid>" as WriteGameFileAtomically makes it
+// (decimal, no sign, no leading zero); 0 for every other name.
+long TemporaryPid(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+    size_t first = prefix.size();
+    if (name.size() - first > 10 || name[first] == '0') return 0;
+    long pid = 0;
+    for (size_t i = first; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid <= INT_MAX ? pid : 0;
+}
+
+bool ProcessRuns(long pid) { return kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+
+// Removes "<file>.tmp<pid>" beside the file for every pid that is not a
+// running process: the half-made saves of games killed while saving. Only
+// regular files and links named exactly so go (a link, not what it points
+// to); this process's own and a live process's temporaries stay.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+    namespace fs = std::filesystem;
+    if (target.filename().empty()) return;
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string prefix = target.filename().string() + ".tmp";
+    std::vector<std::string> stale;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        long pid = TemporaryPid(name, prefix);
+        if (pid == 0 || pid == long(getpid()) || ProcessRuns(pid)) continue;
+        std::error_code statusError;
+        fs::file_status status = it->symlink_status(statusError);
+        if (!statusError && (fs::is_regular_file(status) || fs::is_symlink(status))) stale.push_back(name);
+    }
+    for (const std::string& name : stale) {
+        std::error_code removeError;
+        fs::remove(folder / name, removeError);
+    }
+}
+
+}  // namespace
+
 bool WriteGameFileAtomically(const char* gamePath, const std::string& contents) {
     std::string target = MapGamePath(gamePath);
+    RemoveStaleTemporaries(target);
     std::string temporary = target + ".tmp" + std::to_string(getpid());
     FILE* f = std::fopen(temporary.c_str(), "wb");
     bool ok = f != nullptr;

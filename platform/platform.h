@@ -59,9 +59,11 @@ std::string MapGamePath(const char* gamePath);
 bool GameFileExists(const char* gamePath);
 // fopen through the path mapping.
 FILE* OpenGameFile(const char* gamePath, const char* mode);
-// Writes a whole file through a temporary file in the same folder and a
-// rename, so the old file stays whole until the new one is complete.
-// Reports a failure on standard error and returns false.
+// Writes a whole file through a temporary file "<file>.tmp<pid>" in the same
+// folder and a rename, so the old file stays whole until the new one is
+// complete. The temporaries that saves of processes no longer running left
+// beside it (killed half-way) are removed first. Reports a failure on
+// standard error and returns false.
 bool WriteGameFileAtomically(const char* gamePath, const std::string& contents);
 
 // The process's resident set size in kB (0 when it cannot be read).

@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "profile/save_file.h"
 #include "render/punk.h"
 
 namespace {
@@ -191,7 +190,7 @@ void LoadSettings(Settings& settings) {
 void FreePunkSprites(Settings& settings) { ReplacePunkSprites(settings, nullptr, nullptr, nullptr); }
 
 bool SaveSettings(const Settings& settings) {
-    return SaveGameFile(SettingsPath, FormatSettingsText(settings));
+    return WriteGameFileAtomically(SettingsPath, FormatSettingsText(settings));
 }
 
 bool AllNewPackPassed(const Settings& settings) {
