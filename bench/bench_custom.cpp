@@ -1,6 +1,6 @@
 // The punk customization editing loop: every pass re-tints and uploads the
 // three preview layers. Measured against a frame of the screen's backdrop alone.
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstdio>
 #include <vector>

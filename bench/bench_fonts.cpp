@@ -1,7 +1,7 @@
 // Fonts of a menu screen: the time to make the fonts of a screen with 12
 // widgets of one size (the pack menu's count), and what 1000 entries of such a
 // screen leave behind in the process.
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <vector>
 

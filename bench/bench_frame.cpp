@@ -1,6 +1,6 @@
 // A frame drawn the way a level draws it, against a floor of the same
 // background and 60 untextured quads.
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // The loading screen's 256 frames of "Cool Fire", against the same frames with
 // plain one-pixel points (the floor) and with smoothed points one batch each.
-#include <GL/gl.h>
+#include "platform/gl.h"
 #include <time.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The menus: how soon the pack menu shows after "Play", and whether a long
 // session of going through every screen keeps its memory.
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The play loop on software GL: a frame's work against the background alone,
 // and the pacing of whole attempts, on the busiest level in lighting modes 1
 // and 4.
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstdio>
 #include <filesystem>

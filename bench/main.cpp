@@ -1,7 +1,7 @@
 // bench [filter]: prints every figure of the game's benchmarks as a table.
 // Runs on the headless platform with the real clock, on whatever GL the
 // machine has (Mesa llvmpipe where there is no GPU).
-#include <GL/gl.h>
+#include "platform/gl.h"
 #include <sys/resource.h>
 
 #include <algorithm>

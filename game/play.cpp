@@ -1,6 +1,6 @@
 #include "game/play.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cmath>
 

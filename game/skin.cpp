@@ -1,6 +1,6 @@
 #include "game/skin.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <string>
 

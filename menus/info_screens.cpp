@@ -1,6 +1,6 @@
 #include "menus/info_screens.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "menus/intro.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <algorithm>
 #include <cmath>

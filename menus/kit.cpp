@@ -1,6 +1,6 @@
 #include "menus/kit.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstring>
 

@@ -1,12 +1,9 @@
 #include "platform/fonts.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
-
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -15,6 +12,7 @@
 #include <memory>
 #include <tuple>
 
+#include "platform/os.h"
 #include "platform/platform.h"
 
 namespace {
@@ -24,7 +22,6 @@ namespace {
 const int CoverageThreshold = 128;
 // GDI's bold starts at FW_SEMIBOLD.
 const int BoldWeight = 600;
-const char* const LastResortFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // The faces the game asks for, and the free faces that stand in for them.
 struct Substitute {
@@ -47,7 +44,6 @@ using CacheKey = std::tuple<std::string, int, int, bool, bool>;
 struct FontState {
     FT_Library library = nullptr;
     bool libraryFailed = false;
-    bool fontconfigReady = false;
     std::vector<Registered> registered;
     std::map<std::string, std::string> resolved;  // (folder, face) -> file, until the next registration
     std::map<CacheKey, std::unique_ptr<FontGlyphs>> cache;
@@ -84,9 +80,8 @@ bool IsFontFile(const std::string& path) {
 }
 
 std::string ProgramFolder() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
+    std::string exe = ExecutablePath();
+    return exe.empty() ? std::string() : std::filesystem::path(exe).parent_path().string();
 }
 
 // A file beside the program: the working directory (the game's folder once
@@ -103,23 +98,8 @@ std::string BesideProgram(const char* name) {
     return std::string();
 }
 
-std::string FontconfigMatch(const char* face) {
-    FontState& s = Fonts();
-    if (!s.fontconfigReady) {
-        if (!FcInit()) return std::string();
-        s.fontconfigReady = true;
-    }
-    FcPattern* pattern = FcNameParse((const FcChar8*)face);
-    if (!pattern) return std::string();
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string path;
-    FcChar8* file = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = (const char*)file;
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
+std::string SystemMatch(const char* face) {
+    std::string path = SystemFontMatch(face);
     return IsFontFile(path) ? path : std::string();
 }
 
@@ -209,7 +189,7 @@ int AddFontResourceA(const char* file) {
     std::string path = MapGamePath(file);
     FT_Library lib = Library();
     FT_Face face = nullptr;
-    if (!lib || access(path.c_str(), R_OK) != 0 || FT_New_Face(lib, path.c_str(), 0, &face) != 0) return 0;
+    if (!lib || FT_New_Face(lib, path.c_str(), 0, &face) != 0) return 0;
     int faces = int(face->num_faces);
     std::string family = face->family_name ? face->family_name : "";
     FT_Done_Face(face);
@@ -234,10 +214,11 @@ std::string ResolveFontFile(const std::string& name) {
         if (IsFontFile(s.systemFile)) return s.systemFile;
     }
     if (!name.empty()) {
-        std::string matched = FontconfigMatch(name.c_str());
+        std::string matched = SystemMatch(name.c_str());
         if (!matched.empty()) return matched;
     }
-    return IsFontFile(LastResortFile) ? LastResortFile : std::string();
+    std::string lastResort = LastResortFontFile();
+    return IsFontFile(lastResort) ? lastResort : std::string();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Font files and glyph rasterizing with FreeType and fontconfig: the font
-// mapper of the game's original platform, made portable.
+// Font files and glyph rasterizing with FreeType and the system's font mapper
+// (fontconfig on Linux; none on Windows, where the faces come from the game
+// folder): the font mapper of the game's original platform, made portable.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,7 +11,8 @@
 int AddFontResourceA(const char* file);
 
 // The file a face is made from: a registered file of that family, the game's
-// own stand-in faces, fontconfig's best match, or DejaVu Sans, in that order.
+// own stand-in faces, the system font mapper's best match, or a face every
+// installation has (DejaVu Sans on Linux, Arial on Windows), in that order.
 // Empty when none of them can be opened.
 std::string FindFontFile(const char* face);
 

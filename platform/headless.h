@@ -13,7 +13,6 @@ struct HeadlessOptions {
 
 // Selects the headless backend; call before StartWindowThread.
 void UseHeadlessPlatform(const HeadlessOptions& options);
-bool IsHeadless();
 
 // Input script, one event a line: "<frame> <command> [args]", run in file
 // order. Frame F is what is drawn between present F-1 and present F (frame 0

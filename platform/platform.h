@@ -55,15 +55,22 @@ int64_t CalendarTime();
 // file system: backslashes are separators and each existing component is
 // matched without regard to case. Components that do not exist stay as given.
 std::string MapGamePath(const char* gamePath);
-// True when a file or folder exists at the game path.
+// Where the player's files go: a game whose folder can be written keeps them
+// there; an installed one, whose folder cannot, saves them under the user's
+// save folder (see os.h) in the same layout, and reads them from there first.
+// The host path a game file is read from: the save folder's copy if there is
+// one, else the game folder's.
+std::string FindGameFile(const char* gamePath);
+// True when a file or folder exists at the game path (either place).
 bool GameFileExists(const char* gamePath);
-// fopen through the path mapping.
+// fopen through the path mapping; a mode that writes opens the saved copy.
 FILE* OpenGameFile(const char* gamePath, const char* mode);
-// Writes a whole file through a temporary file "<file>.tmp<pid>" in the same
-// folder and a rename, so the old file stays whole until the new one is
-// complete. The temporaries that saves of processes no longer running left
-// beside it (killed half-way) are removed first. Reports a failure on
-// standard error and returns false.
+// Writes a whole text file (in the system's text mode), where the player's
+// files go, through a temporary file "<file>.tmp<pid>" in the same folder and
+// a rename, so the old file stays whole until the new one is complete. The
+// temporaries that saves of processes no longer running left beside it
+// (killed half-way) are removed first. Reports a failure on standard error
+// and returns false.
 bool WriteGameFileAtomically(const char* gamePath, const std::string& contents);
 
 // The process's resident set size in kB (0 when it cannot be read).

@@ -1,6 +1,6 @@
 #include "render/draw.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// Image files without GL: the BMP decoder behind LoadBitmap, and writers of
-// 24-bit BMP and PNG for the asset generator, screenshots and contact sheets.
+// Image files without GL: the BMP decoder behind LoadBitmap. The writers are
+// in platform/image_write.h.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -16,10 +16,3 @@ bool DecodeBmp(const unsigned char* data, size_t size, int& width, int& height,
 // or is larger than maxBytes.
 bool ReadWholeFile(const std::string& hostPath, std::vector<unsigned char>& bytes,
                    size_t maxBytes = 256u << 20);
-
-// Writes a 24-bit uncompressed BMP. rgb is red-green-blue, bottom row first.
-bool WriteBmp(const std::string& hostPath, int width, int height, const unsigned char* rgb);
-
-// Writes an 8-bit RGB or RGBA PNG (channels 3 or 4), rows top first.
-bool WritePng(const std::string& hostPath, int width, int height, int channels,
-              const unsigned char* topDownPixels);

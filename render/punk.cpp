@@ -1,6 +1,6 @@
 #include "render/punk.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include "platform/platform.h"
 #include "profile/settings.h"

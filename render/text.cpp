@@ -1,6 +1,6 @@
 #include "render/text.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "render/texture.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstdio>
 #include <cstring>

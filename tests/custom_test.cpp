@@ -1,7 +1,7 @@
 // The punk and ghost customization screens, driven by a scripted mouse on the
 // headless platform, in a scratch game folder with small pictures of known
 // colours.
-#include <GL/gl.h>
+#include "platform/gl.h"
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -82,6 +82,11 @@ TEST(GhostFile, WriterLineAndRoundTrip) {
     ASSERT_EQ(back.size(), 3u);
     EXPECT_FLOAT_EQ(back[2].time, 12.5f);
     EXPECT_EQ(back[2].x, 900);
+    // A file written on Windows, in text mode, reads the same.
+    WriteText(dir + "/ghost.pg", "0.000000 120 650 0 \r\n12.500000 900 700 70 \r\n");
+    LoadGhostSamples(path.c_str(), back);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].vx, 70);
     EXPECT_FALSE(WriteGhostFile((dir + "/no folder/ghost.pg").c_str(), run));
 }
 

@@ -1,6 +1,6 @@
 // The intro: the fire's rules without GL, then the loading frames and the
 // choice screen through the headless platform.
-#include <GL/gl.h>
+#include "platform/gl.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 

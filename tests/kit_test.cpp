@@ -1,6 +1,6 @@
 // The menu kit: tick boxes, the backdrop, the "Back" button and the loop
 // pass, through the headless platform with pixel read-back.
-#include <GL/gl.h>
+#include "platform/gl.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 

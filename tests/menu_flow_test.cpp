@@ -1,6 +1,6 @@
 // The menus through the real program entry: a scripted session from the main
 // menu into a level, back with 'Z', and out with "Exit".
-#include <GL/gl.h>
+#include "platform/gl.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The menu screens running for real on the headless platform: a plan of
 // pointer moves and presses is played from inside the screens' own loops
 // (one step a presented frame), and the frames they present are read back.
-#include <GL/gl.h>
+#include "platform/gl.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>

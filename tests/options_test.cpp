@@ -1,6 +1,6 @@
 // The options screen's tick-box groups, polled pass by pass with a scripted
 // mouse on the headless platform.
-#include <GL/gl.h>
+#include "platform/gl.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 

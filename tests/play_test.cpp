@@ -2,7 +2,7 @@
 // shown, the pacing, the ghost, and the look of the lighting modes and skins.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <filesystem>
 #include <functional>

@@ -2,7 +2,6 @@
 // program entry, from start-up with no profile to "Exit", and the files it
 // leaves behind.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,23 +19,6 @@ namespace {
 
 const char* const FirstLevel = "/Data/levels/ZB_V.R.N/level1";
 const char* const GuardLevel = "/Data/levels/ZB_V.R.N/level6";
-
-std::string LevelToolPath() {
-    fs::path direct = fs::path(TOOLS_BIN_DIR) / "leveltool";
-    if (fs::is_regular_file(direct)) return direct.string();
-    return (direct / "leveltool").string();
-}
-
-std::string CommandOutput(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-    pclose(pipe);
-    return out;
-}
 
 // A fresh game folder: no profile and no player's ghosts.
 std::string FreshGame(const std::string& tag) {

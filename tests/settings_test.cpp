@@ -170,6 +170,12 @@ TEST(SettingsFile, RoundTripKeepsEveryStoredField) {
         Settings back = Marked();
         EXPECT_EQ(ParseSettingsText(FormatSettingsText(s), back, AllGhosts), SettingsFileNumbers);
         EXPECT_EQ(StoredDifference(s, back), "") << "seed " << seed;
+        // Windows writes the file in text mode, with CR LF line ends.
+        std::string crlf;
+        for (char c : FormatSettingsText(s)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        back = Marked();
+        EXPECT_EQ(ParseSettingsText(crlf, back, AllGhosts), SettingsFileNumbers);
+        EXPECT_EQ(StoredDifference(s, back), "") << "seed " << seed << ", CR LF";
     }
 }
 

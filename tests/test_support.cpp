@@ -1,8 +1,5 @@
 #include "tests/test_support.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +8,8 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/process.h"
+#include "platform/image_write.h"
 #include "render/image_io.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +25,7 @@ void EnsureHeadlessGl() {
 std::string MakeScratchDir(const std::string& tag) {
     static int counter = 0;
     fs::path dir = fs::temp_directory_path() /
-                   ("zorblat-" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+                   ("zorblat-" + tag + "-" + std::to_string(CurrentProcessId()) + "-" + std::to_string(counter++));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();
@@ -35,7 +34,7 @@ std::string MakeScratchDir(const std::string& tag) {
 std::string CopyGameFolder(const std::string& tag) {
     std::string dir = MakeScratchDir(tag);
     for (const auto& entry : fs::directory_iterator(GAME_DIR)) {
-        if (entry.path().filename() == "zorblat") continue;
+        if (entry.path().stem() == "zorblat") continue;
         fs::copy(entry.path(), fs::path(dir) / entry.path().filename(), fs::copy_options::recursive);
     }
     return dir;
@@ -78,14 +77,30 @@ RunResult RunHeadlessGame(const std::string& dir, const std::string& script, lon
     std::string scriptPath = dir + "/input.script";
     WriteText(scriptPath, script);
     std::string outPath = dir + "/run.out", errPath = dir + "/run.err";
-    std::string command = std::string("'") + HEADLESS_GAME + "' --dir '" + dir + "' --script '" + scriptPath +
-                          "' --max-frames " + std::to_string(maxFrames) + " " + extraArgs + " >'" + outPath +
-                          "' 2>'" + errPath + "' </dev/null";
-    int status = std::system(command.c_str());
+    std::vector<std::string> arguments = {HEADLESS_GAME, "--dir", dir, "--script", scriptPath, "--max-frames",
+                                          std::to_string(maxFrames)};
+    std::istringstream extra(extraArgs);
+    for (std::string a; extra >> a;) arguments.push_back(a);
     RunResult result;
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) result.exitCode = 128 + WTERMSIG(status);
+    result.exitCode = RunProgram(arguments, outPath, errPath);
     result.out = ReadText(outPath);
     result.err = ReadText(errPath);
     return result;
+}
+
+std::string CommandOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+    pclose(pipe);
+    return out;
+}
+
+std::string LevelToolPath() {
+    fs::path direct = fs::path(TOOLS_BIN_DIR) / "leveltool";
+    if (fs::is_regular_file(direct)) return direct.string();
+    return (direct / "leveltool").string();
 }

@@ -31,3 +31,8 @@ RunResult RunHeadlessGame(const std::string& dir, const std::string& script, lon
 
 std::string ReadText(const std::string& hostPath);
 void WriteText(const std::string& hostPath, const std::string& text);
+
+// The standard output of a shell command.
+std::string CommandOutput(const std::string& command);
+// The level tool of the Linux build.
+std::string LevelToolPath();

@@ -1,6 +1,6 @@
 // Fonts, bitmap text and buttons through the headless platform with pixel
 // read-back.
-#include <GL/gl.h>
+#include "platform/gl.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 

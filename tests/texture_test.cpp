@@ -1,5 +1,5 @@
 // Textures and drawing through the headless platform with pixel read-back.
-#include <GL/gl.h>
+#include "platform/gl.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -9,7 +9,7 @@
 // scene_skin1_dark.png (the spot-lit mode 3) and screen_*.png: the menus,
 // the intro's loading frame, the level screen and the two customization
 // screens, each drawn by their own code or the same drawing steps.
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/image_write.h"
 #include "render/image_io.h"
 #include "tools/assetgen/lettering.h"
 

@@ -21,6 +21,7 @@
 
 #include "game/ghost.h"
 #include "game/objects.h"
+#include "platform/image_write.h"
 #include "render/image_io.h"
 #include "tools/leveltool/inputs.h"
 #include "tools/leveltool/levelset.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include "game/objects.h"
 #include "game/skin.h"

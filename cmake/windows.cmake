@@ -1,0 +1,23 @@
+# The rest of the Windows build: the level tool, the headless harness and the
+# damaged-file tests, which run under Wine (scripts/wine_check.sh).
+add_subdirectory(tools/leveltool)
+
+add_executable(headless_game tools/headless_game.cpp)
+target_link_libraries(headless_game PRIVATE game_core)
+add_dependencies(headless_game game_data)
+
+# GoogleTest from Debian's source package, built for Windows.
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# Wine runs these from the Linux file system, which it shows as drive Z:.
+add_executable(windows_tests tests/damaged_test.cpp tests/test_support.cpp)
+target_link_libraries(windows_tests PRIVATE game_core gtest gtest_main)
+target_compile_definitions(windows_tests PRIVATE
+  GAME_DIR="Z:${GAME_DIR}"
+  HEADLESS_GAME="Z:${CMAKE_BINARY_DIR}/headless_game.exe"
+  SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}"
+  TOOLS_BIN_DIR="Z:${CMAKE_BINARY_DIR}/tools")
+add_dependencies(windows_tests headless_game game_data)

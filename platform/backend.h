@@ -1,0 +1,47 @@
+// The seam between the platform's public calls (platform.cpp) and its two
+// backends: the SDL window that players see (sdl_window.cpp) and the headless
+// one of the tests and tools (headless.cpp). One is chosen when the program
+// starts; the public calls ask it, and nothing else tests which one it is.
+#pragma once
+#include <cstdint>
+
+struct PlatformBackend {
+    // The SDL video driver to ask for; nullptr for the system's own.
+    const char* (*videoDriver)();
+    // Around the buffer swap of a present (PresentsMade counts it after the swap).
+    void (*beforeSwap)();
+    void (*afterSwap)();
+    // Once the window is open: takes in the input due before the first frame.
+    void (*started)();
+    // Takes in the input that is due while the game polls a key or button.
+    void (*pump)();
+    void (*sleep)(int ms);
+    long (*clockMs)();
+    int64_t (*counter)();
+    int64_t (*frequency)();
+    int64_t (*calendarTime)();
+    // Whether errors are shown in a message box as well as on standard error.
+    bool showsMessageBoxes;
+};
+
+const PlatformBackend& WindowBackend();
+const PlatformBackend& HeadlessBackend();
+// The window backend serves unless another is chosen before the window opens.
+void SelectPlatformBackend(const PlatformBackend& backend);
+
+// The input state both backends feed (KeyTable and the mouse position are
+// public in platform.h), and the number of presents made so far.
+extern bool LeftButtonState;
+extern long PresentsMade;
+
+// The window and its GL context, shared by both backends (sdl_window.cpp).
+// Opens the window with a current GL context, or ends the process with a message.
+void OpenGameWindow(const char* title, int width, int height, const char* videoDriver);
+bool GameWindowOpen();
+void SwapGameWindow();
+// Handles the window's events: keys, mouse, close (which ends the process).
+void PumpWindowEvents();
+// Empties the event queue without looking, for runs whose input is scripted.
+void DiscardWindowEvents();
+void ShowErrorBox(const char* caption, const char* text);
+void SetGameWindowTitle(const char* text);

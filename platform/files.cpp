@@ -1,0 +1,205 @@
+// Game paths, and the files the game reads and saves, on every system: the
+// mapping of the game's own paths, the folder saves go to and the atomic save.
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "platform/os.h"
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// std::filesystem paths from and to the UTF-8 strings the platform passes
+// around (a plain std::string would take the system's code page on Windows).
+fs::path HostPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+std::string HostString(const fs::path& path) {
+    std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
+    return true;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(HostPath(path), ec);
+}
+
+bool IsRelative(const std::string& gamePath) {
+    return !gamePath.empty() && !HostPath(gamePath).has_root_path() && gamePath[0] != '/' && gamePath[0] != '\\';
+}
+
+// The game path mapped under root ("" for the working directory): each
+// existing component matched without regard to case.
+std::string MapUnder(const std::string& root, const char* gamePath) {
+    std::string path = gamePath ? gamePath : "";
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(path);
+    while (std::getline(in, part, '/'))
+        if (!part.empty() && part != ".") parts.push_back(part);
+    std::string result = !root.empty() ? root : (!path.empty() && path[0] == '/') ? "/" : "";
+    bool matching = true;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::string base = result.empty() ? "." : result;
+        std::string chosen = parts[i];
+        if (matching && parts[i] != "..") {
+            if (!Exists(base + "/" + parts[i])) {
+                bool found = false;
+                std::error_code ec;
+                for (fs::directory_iterator it(HostPath(base), ec), endIt; !ec && it != endIt; it.increment(ec)) {
+                    std::string name = HostString(it->path().filename());
+                    if (SameNoCase(name, parts[i])) {
+                        chosen = name;
+                        found = true;
+                        break;
+                    }
+                }
+                if (!found) matching = false;
+            }
+        }
+        if (!result.empty() && result.back() != '/' && result.back() != '\\') result += '/';
+        result += chosen;
+    }
+    return result.empty() ? "." : result;
+}
+
+// Where the player's files go for the game folder that is the working
+// directory: "" for that folder itself, or the user's save folder when the
+// game folder cannot be written (an installed game). Decided once a folder.
+std::string SaveFolder() {
+    static std::map<std::string, std::string> decided;
+    std::error_code ec;
+    std::string here = HostString(fs::current_path(ec));
+    auto found = decided.find(here);
+    if (found != decided.end()) return found->second;
+    std::string data = MapUnder("", "Data");
+    std::string probe = fs::is_directory(HostPath(data), ec) ? data : ".";
+    std::string folder;
+    if (!FolderTakesNewFiles(probe)) {
+        folder = UserSaveFolder();
+        std::fprintf(stderr, "the game folder cannot be written: saving under %s\n",
+                     folder.empty() ? "(no folder)" : folder.c_str());
+    }
+    decided.emplace(here, folder);
+    return folder;
+}
+
+// Where a game file is written: under the save folder for relative paths when
+// the game folder cannot be written, else the game folder.
+std::string SaveTarget(const char* gamePath) {
+    std::string path = gamePath ? gamePath : "";
+    if (!IsRelative(path)) return MapGamePath(gamePath);
+    std::string folder = SaveFolder();
+    return folder.empty() ? MapGamePath(gamePath) : MapUnder(folder, gamePath);
+}
+
+// The pid in a name "<prefix><pid>" as WriteGameFileAtomically makes it
+// (decimal, no sign, no leading zero); 0 for every other name.
+long TemporaryPid(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+    size_t first = prefix.size();
+    if (name.size() - first > 10 || name[first] == '0') return 0;
+    long long pid = 0;
+    for (size_t i = first; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid <= INT_MAX ? long(pid) : 0;
+}
+
+// Removes "<file>.tmp<pid>" beside the file for every pid that is not a
+// running process: the half-made saves of games killed while saving. Only
+// regular files and links named exactly so go (a link, not what it points
+// to); this process's own and a live process's temporaries stay.
+void RemoveStaleTemporaries(const fs::path& target) {
+    if (target.filename().empty()) return;
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string prefix = HostString(target.filename()) + ".tmp";
+    std::vector<fs::path> stale;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        long pid = TemporaryPid(HostString(it->path().filename()), prefix);
+        if (pid == 0 || pid == CurrentProcessId() || ProcessRuns(pid)) continue;
+        std::error_code statusError;
+        fs::file_status status = it->symlink_status(statusError);
+        if (!statusError && (fs::is_regular_file(status) || fs::is_symlink(status))) stale.push_back(it->path());
+    }
+    for (const fs::path& path : stale) {
+        std::error_code removeError;
+        fs::remove(path, removeError);
+    }
+}
+
+}  // namespace
+
+std::string MapGamePath(const char* gamePath) { return MapUnder("", gamePath); }
+
+std::string FindGameFile(const char* gamePath) {
+    std::string path = gamePath ? gamePath : "";
+    if (IsRelative(path)) {
+        std::string folder = SaveFolder();
+        if (!folder.empty()) {
+            std::string saved = MapUnder(folder, gamePath);
+            if (Exists(saved)) return saved;
+        }
+    }
+    return MapGamePath(gamePath);
+}
+
+bool GameFileExists(const char* gamePath) { return Exists(FindGameFile(gamePath)); }
+
+FILE* OpenGameFile(const char* gamePath, const char* mode) {
+    std::string m = mode ? mode : "";
+    bool writes = m.find_first_of("wa+") != std::string::npos;
+    return OpenHostFile(writes ? SaveTarget(gamePath) : FindGameFile(gamePath), mode);
+}
+
+bool WriteGameFileAtomically(const char* gamePath, const std::string& contents) {
+    std::string target = SaveTarget(gamePath);
+    fs::path targetPath = HostPath(target);
+    // The save folder is made as it is needed; the game folder's own tree is
+    // never added to.
+    std::error_code ec;
+    if (IsRelative(gamePath ? gamePath : "") && !SaveFolder().empty())
+        fs::create_directories(targetPath.parent_path(), ec);
+    RemoveStaleTemporaries(targetPath);
+    std::string temporary = target + ".tmp" + std::to_string(CurrentProcessId());
+    // Text mode, as the game's files were always written: CR LF line ends on
+    // Windows, LF on Linux; the readers take either.
+    FILE* f = OpenHostFile(temporary, "w");
+    bool ok = f != nullptr;
+    if (f) {
+        ok = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
+        ok = (std::fflush(f) == 0) && ok;
+        ok = (std::fclose(f) == 0) && ok;
+    }
+    if (ok) ok = ReplaceHostFile(temporary, target);
+    if (!ok) {
+        std::error_code removeError;
+        fs::remove(HostPath(temporary), removeError);
+        std::fprintf(stderr, "could not write %s: the old file is kept\n", target.c_str());
+    }
+    return ok;
+}
+
+void EnterProgramFolder(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = HostPath(ExecutablePath());
+    if (exe.empty() && argv0) exe = fs::absolute(HostPath(argv0), ec);
+    if (!exe.empty()) fs::current_path(exe.parent_path(), ec);
+}

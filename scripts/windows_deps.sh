@@ -1,0 +1,250 @@
+#!/usr/bin/env bash
+# Builds the static SDL2 and FreeType that the Windows (x86-64, MinGW-w64)
+# build links against, from Debian 12's own source packages at the versions
+# this machine's libsdl2-dev and libfreetype-dev come at, with Debian's patches.
+#
+# Usage: scripts/windows_deps.sh <deps folder>
+#
+# Leaves <deps folder>/prefix/{include,lib,lib/pkgconfig/{sdl2,freetype2}.pc}.
+# A library whose stamp in the prefix names the same version and recipe is not
+# built again, so a second run takes seconds.
+#
+# The source packages come through a private apt setup kept under
+# <deps folder>/apt: the machine's own sources, lists and caches are only read.
+set -eu
+
+if [ $# -ne 1 ]; then
+  echo "usage: $0 <deps folder>" >&2
+  exit 2
+fi
+mkdir -p "$1"
+deps=$(cd "$1" && pwd)
+prefix=$deps/prefix
+host=x86_64-w64-mingw32
+cc=$host-gcc-posix
+cxx=$host-g++-posix
+jobs=$(nproc)
+
+now() { date +%s.%N; }
+elapsed() { # label start end
+  awk -v l="$1" -v a="$2" -v b="$3" 'BEGIN { printf "windows_deps: %-16s %7.1f s\n", l, b - a }'
+}
+script_start=$(now)
+stage_start=$script_start
+stage_name=""
+stage() {
+  local t
+  t=$(now)
+  if [ -n "$stage_name" ]; then
+    elapsed "$stage_name" "$stage_start" "$t"
+  fi
+  stage_name=$1
+  stage_start=$t
+}
+die() { echo "windows_deps: $*" >&2; exit 1; }
+
+sudo_cmd=""
+[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+
+# --- Tools -----------------------------------------------------------------
+stage tools
+packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
+  dpkg-dev make xz-utils pkg-config debian-archive-keyring)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "windows_deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}" ||
+    { $sudo_cmd apt-get update && $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"; }
+fi
+for t in "$cc" "$cxx" "$host-windres" "$host-ar" dpkg-source; do
+  command -v "$t" >/dev/null || die "$t not found"
+done
+
+# --- Versions ----------------------------------------------------------------
+# Prints "<source package> <source version>" for a binary package: the
+# installed one if there is one, else apt's candidate. The source version is
+# not always the binary one (binNMUs), so it comes from the Source field.
+source_of() {
+  local pkg=$1 status ver src line
+  status=$(dpkg-query -W -f='${Status}|${source:Package}|${source:Version}' "$pkg" 2>/dev/null || true)
+  if [[ $status == "install ok installed|"* ]]; then
+    IFS='|' read -r _ src ver <<<"$status"
+    echo "$src $ver"
+    return
+  fi
+  ver=$(apt-cache policy "$pkg" 2>/dev/null | awk '/Candidate:/ {print $2}')
+  if [ -z "$ver" ] || [ "$ver" = "(none)" ]; then
+    return
+  fi
+  line=$(apt-cache show "$pkg=$ver" 2>/dev/null | awk '/^Source:/ {sub(/^Source: */, ""); print; exit}')
+  src=${line%% *}
+  [ -n "$src" ] || src=$pkg
+  if [[ $line == *"("*")"* ]]; then
+    ver=${line#*(}
+    ver=${ver%%)*}
+  fi
+  echo "$src $ver"
+}
+
+stage versions
+sdl_src=$(source_of libsdl2-dev)
+ft_src=$(source_of libfreetype-dev)
+if [ -z "$sdl_src" ] || [ -z "$ft_src" ]; then
+  echo "windows_deps: apt knows no libsdl2-dev or libfreetype-dev yet; updating the machine's lists"
+  $sudo_cmd apt-get update
+  sdl_src=$(source_of libsdl2-dev)
+  ft_src=$(source_of libfreetype-dev)
+fi
+[ -n "$sdl_src" ] || die "no version of libsdl2-dev is known to apt"
+[ -n "$ft_src" ] || die "no version of libfreetype-dev is known to apt"
+read -r sdl_pkg sdl_ver <<<"$sdl_src"
+read -r ft_pkg ft_ver <<<"$ft_src"
+echo "windows_deps: SDL2 from $sdl_pkg $sdl_ver, FreeType from $ft_pkg $ft_ver"
+
+# What goes into each library's stamp: a change here rebuilds it.
+sdl_configure=(--disable-shared --enable-static --disable-video-vulkan)
+ft_configure=(--disable-shared --enable-static --with-zlib=no --with-bzip2=no
+  --with-png=no --with-harfbuzz=no --with-brotli=no)
+cflags="-O2"
+sdl_recipe="$sdl_pkg $sdl_ver | $cc $cflags | ${sdl_configure[*]}"
+ft_recipe="$ft_pkg $ft_ver | $cc $cflags | ${ft_configure[*]}"
+
+# A stamp is only good if what it stands for is still in the prefix.
+stamp_ok() { # stamp recipe files...
+  local stamp=$1 recipe=$2 f
+  shift 2
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ] || return 1
+  for f in "$@"; do [ -e "$f" ] || return 1; done
+}
+need_sdl=1
+need_ft=1
+stamp_ok "$prefix/.stamp-sdl2" "$sdl_recipe" "$prefix/lib/libSDL2.a" \
+  "$prefix/lib/pkgconfig/sdl2.pc" "$prefix/include/SDL2/SDL.h" && need_sdl=0
+stamp_ok "$prefix/.stamp-freetype" "$ft_recipe" "$prefix/lib/libfreetype.a" \
+  "$prefix/lib/pkgconfig/freetype2.pc" "$prefix/include/freetype2/ft2build.h" && need_ft=0
+
+# --- Fetch -------------------------------------------------------------------
+# Source package files are named without the epoch.
+file_version() { echo "${1#*:}"; }
+dsc_of() { echo "$deps/src/${1}_$(file_version "$2").dsc"; }
+
+fetch_list=()
+[ $need_sdl -eq 1 ] && [ ! -f "$(dsc_of "$sdl_pkg" "$sdl_ver")" ] && fetch_list+=("$sdl_pkg=$sdl_ver")
+[ $need_ft -eq 1 ] && [ ! -f "$(dsc_of "$ft_pkg" "$ft_ver")" ] && fetch_list+=("$ft_pkg=$ft_ver")
+if [ ${#fetch_list[@]} -gt 0 ]; then
+  stage fetch
+  apt_dir=$deps/apt
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" \
+    "$apt_dir/cache/archives/partial" "$apt_dir/apt.conf.d" "$deps/src"
+  cat >"$apt_dir/sources.list.d/bookworm-src.sources" <<'EOF'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  # The machine's apt settings (proxy, date checks against a frozen mirror)
+  # still hold, but not its update hooks, which refresh the machine's own
+  # caches. Parts must be named before apt reads them, hence APT_CONFIG.
+  rm -f "$apt_dir/apt.conf.d/"*
+  cp /etc/apt/apt.conf.d/* "$apt_dir/apt.conf.d/" 2>/dev/null || true
+  cat >"$apt_dir/apt.conf.d/zz-private-no-hooks" <<'EOF'
+#clear APT::Update::Pre-Invoke;
+#clear APT::Update::Post-Invoke;
+#clear APT::Update::Post-Invoke-Success;
+EOF
+  printf 'Dir::Etc::Parts "%s";\n' "$apt_dir/apt.conf.d" >"$apt_dir/apt.conf"
+  apt_opts=(-o Dir::Etc::SourceList=/dev/null
+    -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+    -o "Dir::State::Lists=$apt_dir/lists"
+    -o "Dir::Cache=$apt_dir/cache"
+    -o "Dir::Cache::archives=$apt_dir/cache/archives")
+  # apt drops to the _apt user to download, which cannot write a root-owned
+  # private folder; as root, download as root.
+  [ "$(id -u)" -eq 0 ] && apt_opts+=(-o APT::Sandbox::User=root)
+  APT_CONFIG=$apt_dir/apt.conf apt-get "${apt_opts[@]}" -q update
+  (cd "$deps/src" &&
+    APT_CONFIG=$apt_dir/apt.conf apt-get "${apt_opts[@]}" -q source --download-only "${fetch_list[@]}")
+  for p in "${fetch_list[@]}"; do
+    [ -f "$(dsc_of "${p%%=*}" "${p#*=}")" ] || die "apt-get source did not bring $p"
+  done
+fi
+
+# --- Build -------------------------------------------------------------------
+# Unpacks a source package afresh (dpkg-source applies Debian's patches) and
+# prints its folder.
+unpack() { # pkg version
+  local dir
+  dir=$deps/src/$1-$(file_version "$2")
+  rm -rf "$dir"
+  dpkg-source --no-check -x "$(dsc_of "$1" "$2")" "$dir" >&2
+  echo "$dir"
+}
+
+mkdir -p "$prefix"
+# Nothing from the build machine may leak into a Windows configure.
+export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
+export PKG_CONFIG_PATH=
+unset PKG_CONFIG_SYSROOT_DIR
+
+if [ $need_ft -eq 1 ]; then
+  stage "FreeType build"
+  rm -f "$prefix/.stamp-freetype"
+  src=$(unpack "$ft_pkg" "$ft_ver")
+  build=$deps/build/freetype
+  rm -rf "$build" && mkdir -p "$build"
+  (cd "$build" &&
+    "$src/configure" --host=$host --prefix="$prefix" "${ft_configure[@]}" \
+      CC="$cc" CFLAGS="$cflags" >configure.log 2>&1 ||
+    { tail -40 configure.log >&2; die "FreeType configure failed (see $build/configure.log)"; })
+  make -C "$build" -j"$jobs" >"$build/make.log" 2>&1 ||
+    { tail -40 "$build/make.log" >&2; die "FreeType build failed (see $build/make.log)"; }
+  make -C "$build" install >>"$build/make.log" 2>&1 || die "FreeType install failed"
+  # Built without zlib, libpng, bzip2, brotli and HarfBuzz: nothing may be
+  # required of the linker but the library itself.
+  if grep -E '^Requires(\.private)?: *[^ ]' "$prefix/lib/pkgconfig/freetype2.pc"; then
+    die "freetype2.pc requires other packages"
+  fi
+  echo "$ft_recipe" >"$prefix/.stamp-freetype"
+fi
+
+if [ $need_sdl -eq 1 ]; then
+  stage "SDL2 build"
+  rm -f "$prefix/.stamp-sdl2"
+  src=$(unpack "$sdl_pkg" "$sdl_ver")
+  build=$deps/build/sdl2
+  rm -rf "$build" && mkdir -p "$build"
+  (cd "$build" &&
+    "$src/configure" --host=$host --prefix="$prefix" "${sdl_configure[@]}" \
+      CC="$cc" CXX="$cxx" CFLAGS="$cflags" >configure.log 2>&1 ||
+    { tail -40 configure.log >&2; die "SDL2 configure failed (see $build/configure.log)"; })
+  # The game needs these; a header missing from the cross toolchain would
+  # make configure drop one quietly.
+  config_h=$build/include/SDL_config.h
+  for want in SDL_VIDEO_DRIVER_WINDOWS SDL_VIDEO_OPENGL_WGL SDL_AUDIO_DRIVER_WASAPI \
+    SDL_JOYSTICK_XINPUT SDL_HAPTIC_DINPUT SDL_THREAD_WINDOWS; do
+    grep -qE "^#define $want 1" "$config_h" ||
+      { sed -n '/^SDL2 Configure Summary/,$p' "$build/configure.log" >&2; die "SDL2 configure lacks $want"; }
+  done
+  if grep -E '^#define SDL_(AUDIO|VIDEO|EVENTS|JOYSTICK|HAPTIC|THREADS|TIMERS)_DISABLED 1' "$config_h"; then
+    die "SDL2 configure disabled a subsystem the game needs"
+  fi
+  make -C "$build" -j"$jobs" >"$build/make.log" 2>&1 ||
+    { tail -40 "$build/make.log" >&2; die "SDL2 build failed (see $build/make.log)"; }
+  make -C "$build" install >>"$build/make.log" 2>&1 || die "SDL2 install failed"
+  echo "$sdl_recipe" >"$prefix/.stamp-sdl2"
+fi
+
+[ $need_sdl -eq 0 ] && [ $need_ft -eq 0 ] && echo "windows_deps: SDL2 and FreeType are up to date in $prefix"
+stage ""
+elapsed total "$script_start" "$(now)"
