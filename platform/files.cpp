@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/names.h"
 #include "platform/os.h"
 #include "platform/platform.h"
 
@@ -23,13 +24,6 @@ fs::path HostPath(const std::string& utf8) { return fs::path(std::u8string(utf8.
 std::string HostString(const fs::path& path) {
     std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
-}
-
-bool SameNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
-    return true;
 }
 
 bool Exists(const std::string& path) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <tuple>
 
+#include "platform/names.h"
 #include "platform/os.h"
 #include "platform/platform.h"
 
@@ -62,13 +63,6 @@ FT_Library Library() {
         s.libraryFailed = true;
     }
     return s.library;
-}
-
-bool SameNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
-    return true;
 }
 
 bool IsFontFile(const std::string& path) {

@@ -20,6 +20,7 @@
 
 #include "platform/backend.h"
 #include "platform/image_write.h"
+#include "platform/names.h"
 #include "platform/os.h"
 #include "platform/platform.h"
 
@@ -142,13 +143,6 @@ void ApplyOutput(long frame) {
         std::fflush(stdout);
         MarkDone(frame);
     }
-}
-
-bool SameNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
-    return true;
 }
 
 int ParseKeyName(const std::string& name) {

@@ -123,19 +123,6 @@ void ExpectLayout(const std::string& text, const std::string& name) {
     EXPECT_TRUE(lines[1].empty() && lines[5].empty() && lines[7].empty() && lines[13].empty()) << name;
 }
 
-struct Pixels {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;  // bottom row first
-};
-
-Pixels ReadCapture(const std::string& path) {
-    Pixels p;
-    std::vector<unsigned char> bytes;
-    std::string why;
-    if (ReadWholeFile(path, bytes)) DecodeBmp(bytes.data(), bytes.size(), p.width, p.height, p.rgb, why);
-    return p;
-}
-
 // Mean of one channel over a rectangle in drawing coordinates.
 double Mean(const Pixels& p, int channel, int x1, int y1, int x2, int y2) {
     double sum = 0;

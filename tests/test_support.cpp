@@ -104,3 +104,11 @@ std::string LevelToolPath() {
     if (fs::is_regular_file(direct)) return direct.string();
     return (direct / "leveltool").string();
 }
+
+Pixels ReadCapture(const std::string& hostPath) {
+    Pixels p;
+    std::vector<unsigned char> bytes;
+    std::string why;
+    if (ReadWholeFile(hostPath, bytes)) DecodeBmp(bytes.data(), bytes.size(), p.width, p.height, p.rgb, why);
+    return p;
+}

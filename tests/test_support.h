@@ -36,3 +36,10 @@ void WriteText(const std::string& hostPath, const std::string& text);
 std::string CommandOutput(const std::string& command);
 // The level tool of the Linux build.
 std::string LevelToolPath();
+
+// A captured frame read back from a BMP file.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;  // bottom row first
+};
+Pixels ReadCapture(const std::string& hostPath);

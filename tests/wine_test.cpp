@@ -130,21 +130,8 @@ std::string SettingsWithoutParityNumbers(const std::string& text) {
     return out;
 }
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-};
-
-Picture ReadPicture(const std::string& path) {
-    Picture p;
-    std::vector<unsigned char> bytes;
-    std::string why;
-    if (ReadWholeFile(path, bytes)) DecodeBmp(bytes.data(), bytes.size(), p.width, p.height, p.rgb, why);
-    return p;
-}
-
 // Pixels whose colour differs by more than `level` in some channel.
-long PixelsApart(const Picture& a, const Picture& b, int level) {
+long PixelsApart(const Pixels& a, const Pixels& b, int level) {
     long apart = 0;
     for (size_t i = 0; i + 2 < a.rgb.size() && i + 2 < b.rgb.size(); i += 3) {
         bool differs = false;
@@ -194,7 +181,7 @@ TEST(Wine, SessionMatchesTheLinuxGame) {
     // blended edge differently, so a pixel may be off by a few levels, and a
     // few hundred (under 0.05 % of the picture) by more.
     for (const char* name : {"menu.bmp", "level-screen.bmp", "level1.bmp", "win.bmp"}) {
-        Picture onLinux = ReadPicture(linuxOut + "/" + name), onWindows = ReadPicture(windowsOut + "/" + name);
+        Pixels onLinux = ReadCapture(linuxOut + "/" + name), onWindows = ReadCapture(windowsOut + "/" + name);
         ASSERT_EQ(onLinux.width, 1000) << name;
         ASSERT_EQ(onWindows.width, 1000) << name;
         ASSERT_EQ(onWindows.height, onLinux.height) << name;

@@ -1,0 +1,86 @@
+// An installed game, whose folder cannot be written, keeps the player's files
+// under $XDG_DATA_HOME/zorblat/ in the game folder's layout, reads them from
+// there the next time, and leaves its own folder as it was.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+#include "tests/soak_script.h"
+#include "tests/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using soak::Click;
+
+// The game run in `dir`, mounted read-only for the run in a mount namespace
+// of its own; the script lives outside it.
+RunResult RunReadOnly(const std::string& dir, const std::string& scratch, const std::string& script) {
+    WriteText(scratch + "/input.script", script);
+    RunResult result;
+    result.exitCode = RunProgram({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                                  "mount --bind -o ro \"$0\" \"$0\" || exit 90; exec \"$@\"", dir, HEADLESS_GAME,
+                                  "--dir", dir, "--script", scratch + "/input.script", "--max-frames", "20000"},
+                                 scratch + "/out", scratch + "/err");
+    result.out = ReadText(scratch + "/out");
+    result.err = ReadText(scratch + "/err");
+    return result;
+}
+
+// From the main menu to the options, one click there (which saves the
+// profile at once), back, and "Exit".
+std::string OptionsClick(int x, int y) {
+    return soak::MainMenuShown + Click(500, 250) + soak::OptionsShown + Click(x, y) + "+2 log clicked\n" +
+           Click(70, 765) + soak::MainMenuShown + "+1 mouse 500 650\n+0 lbutton down\n";
+}
+
+std::vector<long> Numbers(const std::string& text) {
+    std::vector<long> numbers;
+    const char* p = text.c_str();
+    char* end = nullptr;
+    for (long n = std::strtol(p, &end, 10); end != p; n = std::strtol(p, &end, 10)) {
+        numbers.push_back(n);
+        p = end;
+    }
+    return numbers;
+}
+
+}  // namespace
+
+TEST(SaveFolder, ReadOnlyGameFolderSavesUnderXdgDataHome) {
+    std::string dir = CopyGameFolder("readonly-game");
+    fs::remove(dir + "/Data/settings.save");
+    std::string data = MakeScratchDir("xdg-data"), scratch = MakeScratchDir("readonly-run");
+    ASSERT_EQ(setenv("XDG_DATA_HOME", data.c_str(), 1), 0);
+
+    // "Darkness" in the first game, skin 2 in the second: the second profile
+    // holds both only if the second game read the first one's.
+    RunResult first = RunReadOnly(dir, scratch, OptionsClick(62, 362));
+    ASSERT_NE(first.exitCode, 90) << "this machine cannot mount the game folder read-only";
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_NE(first.err.find("the game folder cannot be written: saving under " + data + "/zorblat"),
+              std::string::npos)
+        << first.err;
+    std::string saved = data + "/zorblat/Data/settings.save";
+    std::vector<long> afterFirst = Numbers(ReadText(saved));
+    ASSERT_EQ(afterFirst.size(), 103u);
+    EXPECT_EQ(afterFirst[0], 3) << "darkness";
+
+    RunResult second = RunReadOnly(dir, scratch, OptionsClick(582, 262));
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    std::vector<long> afterSecond = Numbers(ReadText(saved));
+    ASSERT_EQ(afterSecond.size(), 103u);
+    EXPECT_EQ(afterSecond[0], 3) << "darkness, read back from the save folder";
+    EXPECT_EQ(afterSecond[1], 2) << "skin 2";
+
+    EXPECT_FALSE(fs::exists(dir + "/Data/settings.save")) << "nothing written into the game folder";
+    unsetenv("XDG_DATA_HOME");
+    fs::remove_all(dir);
+    fs::remove_all(data);
+    fs::remove_all(scratch);
+}
