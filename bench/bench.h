@@ -25,3 +25,7 @@ double Median(std::vector<double> values);
 double Percentile(std::vector<double> values, double p);
 // Wall time in milliseconds, for measuring.
 double NowMs();
+
+struct Texture;
+// A texture of one colour with a faint pattern in green, for drawing figures.
+Texture* SolidTexture(int w, int h, unsigned char r, unsigned char g, unsigned char b);

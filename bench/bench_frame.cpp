@@ -8,8 +8,6 @@
 #include "platform/platform.h"
 #include "render/draw.h"
 
-namespace {
-
 Texture* SolidTexture(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
     std::vector<unsigned char> rgb(size_t(w) * size_t(h) * 3);
     for (size_t i = 0; i < rgb.size(); i += 3) {
@@ -19,6 +17,8 @@ Texture* SolidTexture(int w, int h, unsigned char r, unsigned char g, unsigned c
     }
     return CreateTexture(w, h, rgb.data());
 }
+
+namespace {
 
 double TimeFrame(void (*draw)()) {
     double start = NowMs();

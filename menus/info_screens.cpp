@@ -20,6 +20,13 @@ const ScreenLine ControlsLines[ControlsLineCount] = {
     {20, 700, "To see something new (cookies) you will pass the game"},
 };
 
+// The pad's buttons, in a smaller hand beside the keys they stand in for.
+const ScreenLine PadLines[PadLineCount] = {
+    {735, 200, "pad: stick or d-pad, A"},
+    {735, 260, "pad: X"},
+    {735, 320, "pad: B / Y"},
+};
+
 const ScreenLine CreditsLines[CreditsLineCount] = {
     {350, 140, "Author - Quorrin"},
     {280, 200, "Opengl, Ravimo libraries"},
@@ -34,6 +41,8 @@ namespace {
 
 const int InfoFontHeight = 50;
 const int InfoFontWidth = 17;
+const int PadFontHeight = 30;
+const int PadFontWidth = 10;
 const int MetalAlpha = 200;
 const Colour StatisticsColour{200, 100, 0};
 const int StatisticsX = 200;
@@ -61,16 +70,20 @@ void CloseInfoPage(InfoPage& page) {
 }
 
 // The loop of the controls and credits screens: the lines in half-transparent
-// orange over the metal, until "Back".
-void RunTextScreen(const Button& backButton, const ScreenLine* lines, int lineCount) {
+// orange over the metal (and the small ones in a smaller font), until "Back".
+void RunTextScreen(const Button& backButton, const ScreenLine* lines, int lineCount,
+                   const ScreenLine* smallLines = nullptr, int smallCount = 0) {
     InfoPage page = OpenInfoPage();
+    int smallFont = smallCount > 0 ? MakeFontLists(ButtonFace, PadFontHeight, PadFontWidth, 0, false, false, false) : 0;
     for (;;) {
         DrawStretched(0, 0, 1000, 800, page.metal);
         glColor4f(1.0f, 0.5f, 0.0f, 0.6f);
         for (int i = 0; i < lineCount; ++i) PrintText(lines[i].x, lines[i].y, page.fontBase, lines[i].text);
+        for (int i = 0; i < smallCount; ++i) PrintText(smallLines[i].x, smallLines[i].y, smallFont, smallLines[i].text);
         if (DrawButton(backButton)) break;
         EndMenuPass(nullptr, MenuPassSleepMs);
     }
+    FreeFontLists(smallFont);
     CloseInfoPage(page);
 }
 
@@ -120,7 +133,7 @@ void FormatStatisticsLines(const Statistics& s, char lines[StatisticsLineCount][
 }
 
 void ControlsScreen(Button backButton) {
-    RunTextScreen(backButton, ControlsLines, ControlsLineCount);
+    RunTextScreen(backButton, ControlsLines, ControlsLineCount, PadLines, PadLineCount);
 }
 
 void CreditsScreen(Button backButton) {

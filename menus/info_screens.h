@@ -13,8 +13,11 @@ struct ScreenLine {
 };
 
 constexpr int ControlsLineCount = 8;
+constexpr int PadLineCount = 3;
 constexpr int CreditsLineCount = 7;
 extern const ScreenLine ControlsLines[ControlsLineCount];
+// The gamepad's buttons beside the keys of the controls.
+extern const ScreenLine PadLines[PadLineCount];
 extern const ScreenLine CreditsLines[CreditsLineCount];
 
 // The figures of the statistics screen, taken from the settings when it opens.

@@ -8,6 +8,11 @@
 struct PlatformBackend {
     // The SDL video driver to ask for; nullptr for the system's own.
     const char* (*videoDriver)();
+    // True for the player's window: it fits the desktop, can be resized and
+    // made fullscreen, and remembers that in the preferences.
+    bool playerWindow;
+    // Shows the finished picture in the window, before the swap.
+    void (*show)();
     // Around the buffer swap of a present (PresentsMade counts it after the swap).
     void (*beforeSwap)();
     void (*afterSwap)();
@@ -34,14 +39,30 @@ void SelectPlatformBackend(const PlatformBackend& backend);
 extern bool LeftButtonState;
 extern long PresentsMade;
 
+// A window's size in its own units and its drawable's in pixels (larger on
+// high-DPI screens).
+struct WindowShape {
+    int width, height, drawableWidth, drawableHeight;
+};
+// Pointer events in window units, mapped through the drawable and the bars
+// into game units. Over the bars the pointer is off the picture, and a press
+// there is not taken.
+void PointerMoved(double x, double y, const WindowShape& shape);
+void PointerButton(bool down, double x, double y, const WindowShape& shape);
+// The pointer position over the bars: outside every button of the game.
+enum : int { PointerOffPicture = -10000 };
+
 // The window and its GL context, shared by both backends (sdl_window.cpp).
-// Opens the window with a current GL context, or ends the process with a message.
-void OpenGameWindow(const char* title, int width, int height, const char* videoDriver);
+// Opens the window with a current GL context and the picture's target, or
+// ends the process with a message. The player's window fits the desktop and
+// takes its size and fullscreen state from the preferences.
+void OpenGameWindow(const char* title, int width, int height, const char* videoDriver, bool playerWindow);
 bool GameWindowOpen();
 void SwapGameWindow();
 // Handles the window's events: keys, mouse, close (which ends the process).
 void PumpWindowEvents();
-// Empties the event queue without looking, for runs whose input is scripted.
-void DiscardWindowEvents();
+// Takes the gamepads' events and drops the window's, for runs whose other
+// input is scripted.
+void PumpPadEvents();
 void ShowErrorBox(const char* caption, const char* text);
 void SetGameWindowTitle(const char* text);

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/gamepad.h"
 #include "platform/image_write.h"
 #include "platform/names.h"
 #include "platform/os.h"
@@ -26,7 +28,10 @@
 
 namespace {
 
-enum class EventKind { Key, Mouse, Button, Capture, Probe, Close, WaitPixel, WaitRegion, Log, Copy, Memory };
+enum class EventKind {
+    Key, Mouse, Button, Close, Window, Fullscreen, WindowMouse, WindowButton, Pad,  // input
+    Capture, CaptureWindow, Probe, WaitPixel, WaitRegion, WaitPointer, Log, Copy, Memory,  // output
+};
 
 struct ScriptEvent {
     long n;         // frame number, or frames after the previous event when relative
@@ -42,9 +47,9 @@ struct ScriptEvent {
     std::string file;  // where a copy goes
 };
 
-bool IsInput(EventKind k) {
-    return k == EventKind::Key || k == EventKind::Mouse || k == EventKind::Button || k == EventKind::Close;
-}
+bool IsInput(EventKind k) { return k <= EventKind::Pad; }
+
+enum PadCommand { PadAttach, PadDetach, PadButton, PadAxis };
 
 struct HeadlessState {
     HeadlessOptions options;
@@ -54,6 +59,12 @@ struct HeadlessState {
     long anchor = 0;                  // the frame at which the previous event was done
     double anchorMs = 0;              // and the game time then
     std::function<void(long)> hook;
+    // The window the script pretends to show the picture in: its size, its
+    // drawable's (scaled on a high-DPI screen) and whether it is fullscreen.
+    WindowShape shape{1000, 800, 1000, 800};
+    WindowShape windowed = shape;
+    bool fullscreen = false;
+    double pointerX = 0, pointerY = 0;  // in window units
 };
 
 HeadlessState& State() {
@@ -90,6 +101,31 @@ void ApplyInput(long frame) {
             case EventKind::Key: KeyTable[e.a & 0xff] = e.b ? 1 : 0; break;
             case EventKind::Mouse: MouseX = e.a; MouseY = e.b; break;
             case EventKind::Button: LeftButtonState = e.a != 0; break;
+            case EventKind::Window:
+                s.windowed = WindowShape{e.a, e.b, e.a * e.x2, e.b * e.x2};
+                if (!s.fullscreen) s.shape = s.windowed;
+                break;
+            case EventKind::Fullscreen: {
+                s.fullscreen = e.a != 0;
+                int scale = s.windowed.width > 0 ? s.windowed.drawableWidth / s.windowed.width : 1;
+                int w = s.options.displayWidth, h = s.options.displayHeight;
+                s.shape = s.fullscreen ? WindowShape{w, h, w * scale, h * scale} : s.windowed;
+                break;
+            }
+            case EventKind::WindowMouse:
+                s.pointerX = e.a;
+                s.pointerY = e.b;
+                PointerMoved(s.pointerX, s.pointerY, s.shape);
+                break;
+            case EventKind::WindowButton: PointerButton(e.a != 0, s.pointerX, s.pointerY, s.shape); break;
+            case EventKind::Pad:
+                if (e.a == PadAttach && !AttachVirtualPad()) std::fprintf(stderr, "no virtual pad: line %d\n", e.line);
+                if (e.a == PadDetach) DetachVirtualPad();
+                if (e.a == PadButton) SetVirtualPadButton(e.b, e.x2 != 0);
+                if (e.a == PadAxis) SetVirtualPadAxis(e.b, e.x2);
+                // The pad's events arrive before the next frame is drawn.
+                PumpPadEvents();
+                break;
             case EventKind::Close: std::fflush(stdout); std::exit(0);
             default: break;
         }
@@ -125,8 +161,12 @@ void ApplyOutput(long frame) {
             if (!match) break;
         } else if (e.kind == EventKind::WaitRegion) {
             if (!RegionHolds(e)) break;
+        } else if (e.kind == EventKind::WaitPointer) {
+            if (MouseX < e.a || MouseX > e.x2 || MouseY < e.b || MouseY > e.y2) break;
         } else if (e.kind == EventKind::Capture) {
             if (!CaptureBackBuffer(e.text)) std::fprintf(stderr, "capture failed: %s\n", e.text.c_str());
+        } else if (e.kind == EventKind::CaptureWindow) {
+            if (!CaptureWindow(e.text)) std::fprintf(stderr, "window capture failed: %s\n", e.text.c_str());
         } else if (e.kind == EventKind::Probe) {
             unsigned char rgb[3];
             ReadBackPixel(e.a, e.b, rgb);
@@ -172,22 +212,28 @@ void BeforeSwap() {
     glFinish();
 }
 
+double lastPointerMs = 0;
+
 void AfterSwap() {
     HeadlessState& s = State();
-    DiscardWindowEvents();
+    PumpPadEvents();
     if (Virtual()) s.virtualMs += s.options.presentStepMs;
     if (s.options.maxFrames > 0 && PresentsMade > s.options.maxFrames) {
         std::fprintf(stderr, "headless: more than %ld frames, stopping\n", s.options.maxFrames);
         if (s.next < s.script.size())
-            std::fprintf(stderr, "headless: the script was still at line %d\n", s.script[s.next].line);
+            std::fprintf(stderr, "headless: the script was still at line %d (game time %ld ms, waiting from %.0f ms)\n", s.script[s.next].line, GameClockMs(), s.anchorMs);
         std::fflush(stdout);
         std::exit(3);
     }
     ApplyInput(PresentsMade);
+    double now = double(GameClockMs());
+    MovePointerByStick(now - lastPointerMs);
+    lastPointerMs = now;
     if (s.hook) s.hook(PresentsMade);
 }
 
 void Started() { ApplyInput(0); }
+void Show() {}
 void Pump() {}
 
 void Sleep(int ms) {
@@ -211,7 +257,7 @@ int64_t Calendar() { return Virtual() ? State().options.calendarTime : int64_t(s
 }  // namespace
 
 const PlatformBackend& HeadlessBackend() {
-    static const PlatformBackend backend{VideoDriver, BeforeSwap, AfterSwap, Started, Pump, Sleep,
+    static const PlatformBackend backend{VideoDriver, false, Show, BeforeSwap, AfterSwap, Started, Pump, Sleep,
                                          ClockMs, Counter, Frequency, Calendar, false};
     return backend;
 }
@@ -279,6 +325,46 @@ bool LoadInputScript(const std::string& text, std::string& error) {
             e.kind = EventKind::Log;
         } else if (command == "memory") {
             e.kind = EventKind::Memory;
+        } else if (command == "window") {
+            if (!(in >> e.a >> e.b) || e.a < 1 || e.b < 1 || e.a > 8192 || e.b > 8192) return fail("window needs a width and a height");
+            if (!(in >> e.x2)) e.x2 = 1;
+            if (e.x2 < 1 || e.x2 > 4) return fail("a window's scale is 1 to 4");
+            e.kind = EventKind::Window;
+        } else if (command == "fullscreen") {
+            if (!(in >> arg) || (arg != "on" && arg != "off")) return fail("fullscreen needs on|off");
+            e.kind = EventKind::Fullscreen;
+            e.a = arg == "on";
+        } else if (command == "wmouse") {
+            if (!(in >> e.a >> e.b)) return fail("wmouse needs x and y");
+            e.kind = EventKind::WindowMouse;
+        } else if (command == "wbutton") {
+            if (!(in >> arg) || (arg != "down" && arg != "up")) return fail("wbutton needs down|up");
+            e.kind = EventKind::WindowButton;
+            e.a = arg == "down";
+        } else if (command == "pad") {
+            e.kind = EventKind::Pad;
+            std::string name, state;
+            if (!(in >> arg)) return fail("pad needs attach|detach|button|axis");
+            if (arg == "attach" || arg == "detach") {
+                e.a = arg == "attach" ? PadAttach : PadDetach;
+            } else if (arg == "button") {
+                e.a = PadButton;
+                if (!(in >> name >> state) || (e.b = PadButtonByName(name)) < 0 || (state != "down" && state != "up"))
+                    return fail("pad button needs a button (A B X Y BACK START DPUP DPDOWN DPLEFT DPRIGHT) and down|up");
+                e.x2 = state == "down";
+            } else if (arg == "axis") {
+                e.a = PadAxis;
+                if (!(in >> name >> e.x2) || (e.b = PadAxisByName(name)) < 0 || e.x2 < -32768 || e.x2 > 32767)
+                    return fail("pad axis needs LEFTX|LEFTY and a value from -32768 to 32767");
+            } else {
+                return fail("pad needs attach|detach|button|axis");
+            }
+        } else if (command == "waitpointer") {
+            if (!(in >> e.a >> e.b >> e.x2 >> e.y2)) return fail("waitpointer needs x1 y1 x2 y2");
+            e.kind = EventKind::WaitPointer;
+        } else if (command == "capturewindow") {
+            if (!(in >> e.text)) return fail("capturewindow needs a file");
+            e.kind = EventKind::CaptureWindow;
         } else if (command == "close") {
             e.kind = EventKind::Close;
         } else {
@@ -300,17 +386,34 @@ void SetLeftButton(bool down) { LeftButtonState = down; }
 void SetKey(int virtualKey, bool down) { KeyTable[virtualKey & 0xff] = down ? 1 : 0; }
 void AdvanceVirtualClock(double ms) { State().virtualMs += ms; }
 
-bool CaptureBackBuffer(const std::string& hostPath) {
-    std::vector<unsigned char> rgb(1000 * 800 * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 1000, 800, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+namespace {
+
+// Writes RGB pixels, bottom row first, as BMP or (by default) PNG.
+bool WriteCapture(const std::string& hostPath, int width, int height, const std::vector<unsigned char>& rgb) {
     std::string ext = hostPath.size() >= 4 ? hostPath.substr(hostPath.size() - 4) : "";
-    if (SameNoCase(ext, ".bmp")) return WriteBmp(hostPath, 1000, 800, rgb.data());
+    if (SameNoCase(ext, ".bmp")) return WriteBmp(hostPath, width, height, rgb.data());
+    size_t row = size_t(width) * 3;
     std::vector<unsigned char> topDown(rgb.size());
-    for (int y = 0; y < 800; ++y)
-        std::memcpy(&topDown[size_t(y) * 3000], &rgb[size_t(799 - y) * 3000], 3000);
-    return WritePng(hostPath, 1000, 800, 3, topDown.data());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&topDown[size_t(y) * row], &rgb[size_t(height - 1 - y) * row], row);
+    return WritePng(hostPath, width, height, 3, topDown.data());
+}
+
+}  // namespace
+
+bool CaptureBackBuffer(const std::string& hostPath) {
+    std::vector<unsigned char> rgb(size_t(PictureWidth) * PictureHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, PictureWidth, PictureHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return WriteCapture(hostPath, PictureWidth, PictureHeight, rgb);
+}
+
+bool CaptureWindow(const std::string& hostPath) {
+    const WindowShape& shape = State().shape;
+    std::vector<unsigned char> rgb(size_t(shape.drawableWidth) * size_t(shape.drawableHeight) * 3);
+    if (!ReadWindowImage(shape.drawableWidth, shape.drawableHeight, rgb.data())) return false;
+    return WriteCapture(hostPath, shape.drawableWidth, shape.drawableHeight, rgb);
 }
 
 void ReadBackPixel(int x, int y, unsigned char rgb[3]) {

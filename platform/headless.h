@@ -9,6 +9,8 @@ struct HeadlessOptions {
     double presentStepMs = 1.0;      // virtual time a present takes
     long long calendarTime = 1000000000;  // fixed calendar time under the virtual clock
     long maxFrames = 0;              // > 0: end the process with code 3 past this many presents
+    int displayWidth = 1920;         // the desktop a fullscreen window covers
+    int displayHeight = 1080;
 };
 
 // Selects the headless backend; call before StartWindowThread.
@@ -34,6 +36,18 @@ void UseHeadlessPlatform(const HeadlessOptions& options);
 //   waitregion <x1> <y1> <x2> <y2> <r> <g> <b> [tolerance]
 //                                 the same, until some pixel of the rectangle shows it
 //   copy <game file> <file>       copies a game file as it is at that frame
+// The window the picture is shown in (the picture itself stays 1000 x 800):
+//   window <w> <h> [scale]        the window's size; scale > 1 is a high-DPI drawable
+//   fullscreen on|off             covers the display (1920 x 1080), or back to the window
+//   wmouse <x> <y>                the pointer in window units, mapped into the picture
+//   wbutton down|up               the left button there (a press on the bars is not taken)
+//   capturewindow <file>          saves what the window shows, bars and all
+// A virtual gamepad:
+//   pad attach|detach             plugs it in or pulls it out
+//   pad button <NAME> down|up     A B X Y BACK START DPUP DPDOWN DPLEFT DPRIGHT
+//   pad axis LEFTX|LEFTY <value>  -32768 (left, up) to 32767
+//   waitpointer <x1> <y1> <x2> <y2>
+//                                 holds the rest of the script until the pointer is in the rectangle
 //   log <text>                    prints "log <frame> <text>"
 //   memory                        prints "memory <frame> <resident kB> <GL error, 0x0 for none>"
 //   close                         closes the window: the process ends with code 0
@@ -54,7 +68,9 @@ void SetKey(int virtualKey, bool down);
 // Virtual clock control, for tests and tools.
 void AdvanceVirtualClock(double ms);
 
-// Saves the current back buffer (what has been drawn since the last present).
+// Saves the current picture (what has been drawn since the last present).
 bool CaptureBackBuffer(const std::string& hostPath);
+// Saves what the script's window shows of the current picture, bars and all.
+bool CaptureWindow(const std::string& hostPath);
 // Reads one pixel of the back buffer at drawing coordinates (y down).
 void ReadBackPixel(int x, int y, unsigned char rgb[3]);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/display.h"
 
 unsigned char KeyTable[256];
 int MouseX = 0;
@@ -26,10 +27,22 @@ const PlatformBackend& Backend() { return chosen ? *chosen : WindowBackend(); }
 
 void SelectPlatformBackend(const PlatformBackend& backend) { chosen = &backend; }
 
+void PointerMoved(double x, double y, const WindowShape& shape) {
+    int gx = 0, gy = 0;
+    bool onPicture = WindowToGame(x, y, shape.width, shape.height, shape.drawableWidth, shape.drawableHeight, gx, gy);
+    MouseX = onPicture ? gx : PointerOffPicture;
+    MouseY = onPicture ? gy : PointerOffPicture;
+}
+
+void PointerButton(bool down, double x, double y, const WindowShape& shape) {
+    PointerMoved(x, y, shape);
+    if (!down || MouseX != PointerOffPicture) LeftButtonState = down;
+}
+
 void StartWindowThread(const char* title, int width, int height) {
     std::memset(KeyTable, 0, sizeof KeyTable);
     if (GameWindowOpen()) return;  // one window a process
-    OpenGameWindow(title, width, height, Backend().videoDriver());
+    OpenGameWindow(title, width, height, Backend().videoDriver(), Backend().playerWindow);
     glShadeModel(GL_SMOOTH);
     glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
     glOrtho(0, 1000, 800, 0, 1, -1);
@@ -38,6 +51,7 @@ void StartWindowThread(const char* title, int width, int height) {
 
 void PresentFrame() {
     Backend().beforeSwap();
+    Backend().show();
     SwapGameWindow();
     ++PresentsMade;
     Backend().afterSwap();

@@ -10,14 +10,27 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/gamepad.h"
 #include "platform/os.h"
 #include "platform/platform.h"
+#include "platform/preferences.h"
 
 namespace {
 
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
 const int64_t startNs = MonotonicNanoseconds();
+
+// Room left for the title bar when the first window is fitted to the desktop.
+const int TitleBarAllowance = 40;
+// Resizes come in bursts while the player drags; the size is stored once
+// they stop for this long.
+const int64_t PreferencesDelayNs = 500000000;
+
+Preferences preferences;
+bool preferencesPending = false;
+int64_t preferencesChangedNs = 0;
 
 int VirtualKeyOf(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return 'A' + int(key - SDLK_a);
@@ -39,6 +52,58 @@ int VirtualKeyOf(SDL_Keycode key) {
 }
 
 int64_t ElapsedNs() { return MonotonicNanoseconds() - startNs; }
+
+WindowShape Shape() {
+    WindowShape shape{PictureWidth, PictureHeight, PictureWidth, PictureHeight};
+    if (!window) return shape;
+    SDL_GetWindowSize(window, &shape.width, &shape.height);
+    SDL_GL_GetDrawableSize(window, &shape.drawableWidth, &shape.drawableHeight);
+    return shape;
+}
+
+bool Fullscreen() { return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void PreferencesChanged() {
+    preferencesPending = true;
+    preferencesChangedNs = ElapsedNs();
+}
+
+void SavePendingPreferences(bool now) {
+    if (!preferencesPending || (!now && ElapsedNs() - preferencesChangedNs < PreferencesDelayNs)) return;
+    preferencesPending = false;
+    SavePreferences(preferences);
+}
+
+void ToggleFullscreen() {
+    bool on = !Fullscreen();
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    preferences.fullscreen = on;
+    preferencesPending = true;
+    SavePendingPreferences(true);
+}
+
+// Closing the window ends the game at once, as it always has; a size the
+// player just chose is kept first.
+[[noreturn]] void CloseGame() {
+    SavePendingPreferences(true);
+    std::exit(0);
+}
+
+int64_t lastShowNs = 0;
+
+void ShowInWindow() {
+    WindowShape shape = Shape();
+    int64_t now = ElapsedNs();
+    if (MovePointerByStick(double(now - lastShowNs) / 1e6) && MouseX != PointerOffPicture) {
+        // The system's cursor goes where the stick took the pointer.
+        int x = 0, y = 0;
+        GamePointInWindow(MouseX, MouseY, shape, x, y);
+        SDL_WarpMouseInWindow(window, x, y);
+    }
+    lastShowNs = now;
+    ShowPicture(0, shape.drawableWidth, shape.drawableHeight);
+    SavePendingPreferences(false);
+}
 
 const char* DefaultDriver() { return nullptr; }
 void NoSwapWork() {}
@@ -64,28 +129,57 @@ void Sleep(int ms) {
 }  // namespace
 
 const PlatformBackend& WindowBackend() {
-    static const PlatformBackend backend{DefaultDriver, NoSwapWork, PumpWindowEvents, PumpWindowEvents,
-                                         PumpWindowEvents, Sleep,
-                                         ClockMs, Counter, Frequency, Calendar, true};
+    static const PlatformBackend backend{DefaultDriver, true, ShowInWindow, NoSwapWork, PumpWindowEvents,
+                                         PumpWindowEvents, PumpWindowEvents, Sleep, ClockMs, Counter,
+                                         Frequency, Calendar, true};
     return backend;
 }
 
-void OpenGameWindow(const char* title, int width, int height, const char* videoDriver) {
+namespace {
+
+bool IsFullscreenToggle(int key, int modifiers) {
+    return key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0);
+}
+
+}  // namespace
+
+void OpenGameWindow(const char* title, int width, int height, const char* videoDriver, bool playerWindow) {
     if (videoDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "cannot start video: %s\n", SDL_GetError());
         std::exit(1);
     }
+    StartGamepads();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    window = SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    int x = 0, y = 0;
+    if (playerWindow) {
+        // The first window fits the desktop's usable area; a stored size is
+        // kept as far as it fits there.
+        flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        preferences = LoadPreferences();
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+        int roomHeight = usable.h > TitleBarAllowance ? usable.h - TitleBarAllowance : usable.h;
+        if (preferences.windowWidth > 0) {
+            width = usable.w > 0 ? std::min(preferences.windowWidth, usable.w) : preferences.windowWidth;
+            height = roomHeight > 0 ? std::min(preferences.windowHeight, roomHeight) : preferences.windowHeight;
+        } else {
+            FirstWindowSize(usable.w, roomHeight, width, height);
+        }
+        x = y = SDL_WINDOWPOS_CENTERED;
+        if (preferences.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window = SDL_CreateWindow(title, x, y, width, height, flags | SDL_WINDOW_SHOWN);
     if (!window) {
         std::fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
         std::exit(1);
     }
+    if (playerWindow) SDL_SetWindowMinimumSize(window, PictureWidth / 5, PictureHeight / 5);
     context = SDL_GL_CreateContext(window);
     if (!context) {
         std::fprintf(stderr, "cannot create the GL context: %s\n", SDL_GetError());
@@ -94,6 +188,11 @@ void OpenGameWindow(const char* title, int width, int height, const char* videoD
     SDL_GL_MakeCurrent(window, context);
     SDL_GL_SetSwapInterval(0);
     SDL_RaiseWindow(window);
+    if (!StartPicture()) {
+        std::fprintf(stderr, "no framebuffer objects: the picture is drawn straight into the window\n");
+        WindowShape shape = Shape();
+        ShowPicture(0, shape.drawableWidth, shape.drawableHeight);
+    }
 }
 
 bool GameWindowOpen() { return window != nullptr; }
@@ -104,30 +203,36 @@ void PumpWindowEvents() {
     if (!window) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (HandleGamepadEvent(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
-                std::exit(0);
+                CloseGame();
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) std::exit(0);
-                if (e.window.event == SDL_WINDOWEVENT_MAXIMIZED) SDL_RestoreWindow(window);
-                if (e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    SDL_SetWindowSize(window, 1000, 800);
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) CloseGame();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !Fullscreen()) {
+                    SDL_GetWindowSize(window, &preferences.windowWidth, &preferences.windowHeight);
+                    PreferencesChanged();
+                }
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                // Alt combinations are system keys and are not recorded.
+                if (IsFullscreenToggle(e.key.keysym.sym, e.key.keysym.mod)) {
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat) ToggleFullscreen();
+                    break;
+                }
+                // Other Alt combinations are system keys and are not recorded.
                 if (e.key.keysym.mod & KMOD_ALT) break;
                 int vk = VirtualKeyOf(e.key.keysym.sym);
                 if (vk >= 0) KeyTable[vk] = e.type == SDL_KEYDOWN ? 1 : 0;
                 break;
             }
             case SDL_MOUSEMOTION:
-                MouseX = e.motion.x & 0xffff;
-                MouseY = e.motion.y & 0xffff;
+                PointerMoved(e.motion.x, e.motion.y, Shape());
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) LeftButtonState = e.type == SDL_MOUSEBUTTONDOWN;
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    PointerButton(e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y, Shape());
                 break;
             default:
                 break;
@@ -135,10 +240,10 @@ void PumpWindowEvents() {
     }
 }
 
-void DiscardWindowEvents() {
+void PumpPadEvents() {
     if (!window) return;
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleGamepadEvent(e);
 }
 
 void ShowErrorBox(const char* caption, const char* text) {

@@ -1,0 +1,42 @@
+// The game's fixed 1000 x 800 picture and the window that shows it: the
+// picture is drawn into an off-screen target of exactly that size, and
+// presenting scales it into the window with its aspect kept and black bars
+// around it. Read-backs (grabs, probes, captures) read the picture itself,
+// so they are the same at any window size.
+#pragma once
+
+constexpr int PictureWidth = 1000, PictureHeight = 800;
+
+// A rectangle of drawable pixels, counted from the bottom left as GL does.
+struct Letterbox {
+    int x, y, width, height;
+};
+
+// The largest rectangle of the picture's aspect, centred in the drawable.
+Letterbox FitPicture(int drawableWidth, int drawableHeight);
+
+// A window position (in the window's own units, origin top left) as game
+// units, through the high-DPI drawable and the bars. False on the bars.
+bool WindowToGame(double windowX, double windowY, int windowWidth, int windowHeight, int drawableWidth,
+                  int drawableHeight, int& gameX, int& gameY);
+
+// The first window's size: 1000 x 800 where it fits in the usable area, else
+// the largest size of the same aspect that does.
+void FirstWindowSize(int usableWidth, int usableHeight, int& width, int& height);
+
+// With a current GL context: makes the picture's target (a framebuffer
+// object) and draws into it from now on. False where the driver has no
+// framebuffer objects; the picture then goes straight to the window, scaled
+// by the viewport.
+bool StartPicture();
+// Shows the picture in the framebuffer `target` (0: the window's) of the
+// given size, letterboxed, and goes back to drawing into the picture.
+void ShowPicture(unsigned target, int drawableWidth, int drawableHeight);
+// A framebuffer of a window's drawable size, to show the picture in as a
+// window would (0 where there is no picture target); freed by FreeWindowTarget.
+unsigned MakeWindowTarget(int drawableWidth, int drawableHeight);
+void FreeWindowTarget(unsigned target);
+// What a window of the given drawable size shows, RGB, bottom row first:
+// the picture letterboxed into a framebuffer of that size. False where there
+// is no picture target.
+bool ReadWindowImage(int drawableWidth, int drawableHeight, unsigned char* rgb);

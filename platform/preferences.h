@@ -1,0 +1,22 @@
+// What the player chose that the original never stored: the window's size
+// and whether it is fullscreen. Kept in "Data\preferences.txt", beside the
+// profile (and, like it, under the user's save folder when the game folder
+// cannot be written), never in "settings.save", whose format is fixed.
+// One "name value..." a line; lines the game does not know are skipped, so
+// later choices can be added without breaking older files.
+#pragma once
+#include <string>
+
+struct Preferences {
+    int windowWidth = 0;   // 0: none stored, the first window fits the desktop
+    int windowHeight = 0;
+    bool fullscreen = false;
+};
+
+// Reads what it can; a damaged line is skipped and leaves its value as it was.
+void ParsePreferences(const std::string& text, Preferences& preferences);
+std::string FormatPreferences(const Preferences& preferences);
+
+// The stored preferences, or the defaults when there are none.
+Preferences LoadPreferences();
+bool SavePreferences(const Preferences& preferences);
