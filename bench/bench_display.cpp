@@ -81,6 +81,7 @@ void RandomPlayBench() {
         std::error_code ec;
         fs::remove_all(dir, ec);
         fs::create_directories(dir / "copies");
+        fs::create_directories(dir / "game");
         for (const auto& entry : fs::directory_iterator(GAME_DIR))
             fs::copy(entry.path(), dir / "game" / entry.path().filename(), fs::copy_options::recursive, ec);
         std::ofstream(dir / "random.script") << randomplay::Script(seed, frames, checkEvery, (dir / "copies").string());
