@@ -73,7 +73,7 @@ std::string ExecutablePath() {
 
 std::string UserSaveFolder() {
     const char* data = std::getenv("XDG_DATA_HOME");
-    // The base directory specification ignores relative paths.
+    // A relative XDG_DATA_HOME is taken as unset, as desktop tools do.
     if (data && data[0] == '/') return std::string(data) + "/zorblat";
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return std::string(home) + "/.local/share/zorblat";
