@@ -14,6 +14,7 @@
 #include "menus/intro.h"
 #include "menus/main_menu.h"
 #include "platform/fonts.h"
+#include "platform/audio.h"
 #include "platform/platform.h"
 #include "profile/settings.h"
 
@@ -33,6 +34,7 @@ struct GameState {
 
 // Attempts at the chosen level until 'Z' sends the player back to the menus.
 void RunLevelLoop(GameState& game) {
+    PlayMusic(Sound::PlayMusic);
     for (;;) {
         double startTime = LoadLevel(game.level, game.levelFolder, game.settings);
         int outcome = PlayAttempt(game.level, game.skin, game.settings, startTime, game.menuReturnCount, game.run);
@@ -78,6 +80,7 @@ int GameMain() {
 
     for (;;) {
         std::memset(game->levelFolder, 0, sizeof game->levelFolder);
+        PlayMusic(Sound::MenuMusic);
         if (!MainMenu(game->levelFolder, game->level.fireFrames, game->settings, game->menuReturnCount)) {
             FreeGameState(*game);
             return 0;

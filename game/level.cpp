@@ -169,6 +169,8 @@ bool LoadLevelObjects(Level& level, const char* folder) {
     level.playerVX = 0;
     level.playerVY = 0;
     level.burningBoxes = 0;
+    level.events = ObjectEvents{};
+    level.standing = true;  // no landing is heard at the start
     return read && whole;
 }
 

@@ -34,6 +34,14 @@ struct Trampoline {
     int y, x1, x2, strength;
 };
 
+// What the objects did to the player in one frame, for the sounds.
+struct ObjectEvents {
+    bool jumped;   // took off from a platform
+    bool bounced;  // thrown up by a trampoline
+    bool landed;   // came down onto a platform
+    int ignited;   // boxes that caught fire
+};
+
 struct Level {
     int platformCount;
     int wallCount;
@@ -55,6 +63,8 @@ struct Level {
     Box boxes[MaxLevelObjects];
     Trampoline trampolines[MaxLevelObjects];
     double playerX, playerY, playerVX, playerVY;
+    ObjectEvents events;  // of the last UpdateObjects
+    bool standing;        // a platform carried the player in the last frame
 };
 
 // The state before any level is loaded: no objects, every guard at speed -10,

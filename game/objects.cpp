@@ -26,8 +26,10 @@ void Draw(Texture* texture, double x, double y, double w, double h) {
 bool UpPressed(int upKey) { return upKey == UpFromKeyboard ? UpKeyDown() : upKey == UpHeld; }
 
 // A platform (jump) or a trampoline (bounce): the player lands on it, settles
-// onto it from just below, and acts in the zone just above it.
-void UpdateLedge(Level& level, int x1, int x2, int y, const int* bounceStrength, float k, int upKey) {
+// onto it from just below, and acts in the zone just above it. Returns true
+// when it carried the player (stopped the fall) in this frame.
+bool UpdateLedge(Level& level, int x1, int x2, int y, const int* bounceStrength, float k, int upKey) {
+    bool carried = false;
     double feet = level.playerY + FeetBelowPoint;
     bool crossed = SegmentsCross(float(level.playerX), float(feet), float(level.playerX),
                                  float(feet + 0.1 * level.playerVY), float(x1), float(y), float(x2), float(y));
@@ -35,23 +37,30 @@ void UpdateLedge(Level& level, int x1, int x2, int y, const int* bounceStrength,
         if (y > level.playerY) {
             level.playerVY = 0;
             level.playerY = y - FeetBelowPoint;
+            carried = true;
         }
     } else {
-        if (level.playerX < x1 || level.playerX > x2) return;
+        if (level.playerX < x1 || level.playerX > x2) return false;
         if (feet >= y) {
-            if (feet > y + SettleBand) return;
+            if (feet > y + SettleBand) return false;
             level.playerY = y - FeetBelowPoint;
             level.playerVY = 0;
+            carried = true;
         }
     }
     feet = level.playerY + FeetBelowPoint;
-    if (!(x1 <= level.playerX && level.playerX <= x2 && y - ActionZone <= feet && feet <= y)) return;
+    if (!(x1 <= level.playerX && level.playerX <= x2 && y - ActionZone <= feet && feet <= y)) return carried;
+    // A take-off is heard once: when the player, still or falling, starts to rise.
+    bool wasRising = level.playerVY < 0;
     if (bounceStrength) {
         int strength = *bounceStrength < 0 ? 0 : *bounceStrength;
         level.playerVY = -3 * std::sqrt(double(36.0f * float(strength) * k));
+        if (!wasRising && level.playerVY < 0) level.events.bounced = true;
     } else if (UpPressed(upKey)) {
         level.playerVY = level.playerVY - JumpImpulse * k;
+        if (!wasRising && level.playerVY < 0) level.events.jumped = true;
     }
+    return carried;
 }
 
 // Returns true when the guard caught the player.
@@ -145,11 +154,15 @@ int UpdateBox(Box& box, Texture* boxTexture, int burningCount, Texture* const* f
 
 int UpdateObjects(Level& level, const Skin* skin, int upKey) {
     float k = FrameFactor(level.frameTime);
+    level.events = ObjectEvents{};
+    bool carried = false;
     for (int i = 0; i < level.platformCount; ++i) {
         const Platform& p = level.platforms[i];
         if (skin) Draw(skin->platformTexture, p.x1, p.y, double(p.x2) - double(p.x1), LedgeThickness);
-        UpdateLedge(level, p.x1, p.x2, p.y, nullptr, k, upKey);
+        carried |= UpdateLedge(level, p.x1, p.x2, p.y, nullptr, k, upKey);
     }
+    level.events.landed = carried && !level.standing;
+    level.standing = carried;
     for (int i = 0; i < level.trampolineCount; ++i) {
         const Trampoline& t = level.trampolines[i];
         if (skin) Draw(skin->trampolineTexture, t.x1, t.y, double(t.x2) - double(t.x1), LedgeThickness);
@@ -158,9 +171,11 @@ int UpdateObjects(Level& level, const Skin* skin, int upKey) {
     for (int i = 0; i < level.guardCount; ++i)
         if (UpdateGuard(level, level.guards[i], skin, k)) return ObjectsLoss;
     if (AtExit(level, skin)) return ObjectsWin;
+    int burningBefore = level.burningBoxes;
     for (int i = 0; i < level.boxCount; ++i)
         level.burningBoxes = UpdateBox(level.boxes[i], skin ? skin->boxTexture : nullptr, level.burningBoxes,
                                        skin ? level.fireFrames : nullptr, level.playerX, level.playerY);
+    level.events.ignited = level.burningBoxes - burningBefore;
     for (int i = 0; i < level.wallCount; ++i) UpdateWall(level, level.walls[i], skin);
     WrapScreen(level);
     return ObjectsContinue;

@@ -6,6 +6,7 @@
 
 #include "game/motion.h"
 #include "game/objects.h"
+#include "platform/audio.h"
 #include "platform/platform.h"
 #include "render/draw.h"
 
@@ -19,6 +20,17 @@ bool DarkMode(int lightingMode) { return lightingMode == 3 || lightingMode == 4;
 void DrawPlayer(const Skin& skin, double x, double y, double vx) {
     Texture* sprite = vx > 0 ? skin.playerRight : vx == 0 ? skin.playerStanding : skin.playerLeft;
     if (sprite) DrawTexture(sprite, x - 25, y - 30, 60, 80);
+}
+
+// The sounds of what the objects did in this frame, asked for in the frame
+// itself; the crackle lasts while any box burns.
+void AskForSounds(const Level& level) {
+    const ObjectEvents& e = level.events;
+    if (e.jumped) PlayEffect(Sound::Jump);
+    if (e.bounced) PlayEffect(Sound::Bounce);
+    if (e.landed) PlayEffect(Sound::Land);
+    if (e.ignited > 0) PlayEffect(Sound::Ignite);
+    if (level.burningBoxes > 0) StartLoop(Sound::Crackle);
 }
 
 }  // namespace
@@ -46,6 +58,7 @@ bool PlayFrame(Level& level, const Skin& skin, const Settings& settings, double 
     level.playerX = a.x, level.playerY = a.y, level.playerVX = a.vx, level.playerVY = a.vy;
     int result = UpdateObjects(level, &skin);
     a.x = level.playerX, a.y = level.playerY, a.vx = level.playerVX, a.vy = level.playerVY;
+    AskForSounds(level);
 
     StepPlayer(a.x, a.y, a.vx, a.vy, FrameFactor(a.dt), KeyTable[VK_LEFT] != 0, KeyTable[VK_RIGHT] != 0);
     RecordRunSample(run, a.frameCounter, float(GameClockMs() / 1000.0 - startTime), a.x, a.y, a.vx);
@@ -62,6 +75,13 @@ bool PlayFrame(Level& level, const Skin& skin, const Settings& settings, double 
     else if (result == ObjectsWin) outcome = AttemptWin;
     else if (KeyTable[KeyToMenu]) ++menuReturnCount;
     else if (!KeyTable[KeyRestart]) return false;
+    // The attempt ends in this frame: its sounds stop, and the end is heard.
+    if (outcome == AttemptLeave && menuReturnCount == 0) {
+        RestartSounds();
+        return true;
+    }
+    StopLevelSounds();
+    if (outcome == AttemptLoss) PlayEffect(Sound::Caught);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/play.h"
+#include "platform/audio.h"
 #include "platform/platform.h"
 #include "render/draw.h"
 #include "render/text.h"
@@ -53,9 +54,13 @@ int* LossCounter(Settings& s) {
 bool ResultKeys(int& menuReturnCount) {
     if (KeyTable[KeyToMenu]) {
         ++menuReturnCount;
+        StopLevelSounds();
         return true;
     }
-    if (KeyTable[KeyRestart]) return true;
+    if (KeyTable[KeyRestart]) {
+        RestartSounds();
+        return true;
+    }
     PresentFrame();
     SleepMs(10);
     return false;
@@ -89,6 +94,7 @@ bool StoreRunIfFaster(const char* folder, const std::vector<GhostFrame>& run) {
 void ShowWinScreen(const Ghost& ghost, const char* folder, int& menuReturnCount, Settings& settings,
                    const std::vector<GhostFrame>& run) {
     ResultFonts fonts = MakeResultFonts();
+    PlayEffect(Sound::Win);  // heard with the screen's first frame
     CountWin(settings);
     SaveSettings(settings);
     const char* line =

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/platform.h"
 #include "render/draw.h"
 
@@ -275,6 +276,7 @@ void RunLoading(const IntroScreen& screen, FireState& fire, Texture* fireFrames[
                 FirePointStyle style) {
     FireDots dots;
     PrepareDots(dots);
+    StartLoop(Sound::Fire);
     for (int i = 0; i < count; ++i) {
         long secondsBefore = GameClockMs() / 1000;
         DrawStretched(0, 0, 1000, 1000, screen.background);
@@ -293,6 +295,7 @@ void RunLoading(const IntroScreen& screen, FireState& fire, Texture* fireFrames[
         long secondsAfter = GameClockMs() / 1000;
         if (FireNeedsThinning(secondsBefore, secondsAfter, count, fastLoading)) ThinFire(fire);
     }
+    StopLoop(Sound::Fire);
     if (dots.sparkTexture) glDeleteTextures(1, &dots.sparkTexture);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/audio.h"
 #include "platform/platform.h"
 #include "render/draw.h"
 
@@ -63,6 +64,7 @@ bool DrawCheckBox(CheckBox& box) {
     bool inside = box.x <= mx && mx <= box.x + box.width && box.y <= my && my <= box.y + box.height;
     if (inside && LeftButtonDown()) {
         box.ticked = true;
+        PlayClick();
         return true;
     }
     return false;

@@ -4,6 +4,7 @@
 
 #include "game/objects.h"
 #include "menus/level_screen.h"
+#include "platform/audio.h"
 #include "platform/platform.h"
 #include "render/draw.h"
 
@@ -80,6 +81,7 @@ bool DrawLevelTile(LevelTile& tile, int shownNumber) {
     double mx = MouseX, my = MouseY;
     bool hovered = tile.left <= mx && mx <= tile.right && tile.top <= my && my <= tile.bottom;
     if (hovered && LeftButtonDown()) {
+        PlayClick();
         RunTileBoxes(tile);
         return true;
     }

@@ -38,6 +38,13 @@ void SelectPlatformBackend(const PlatformBackend& backend);
 // public in platform.h), and the number of presents made so far.
 extern bool LeftButtonState;
 extern long PresentsMade;
+// Sets the left button's state from any source; counts the presses.
+void SetLeftButtonState(bool down);
+extern long LeftButtonPresses;
+
+// A key pressed or let go, from either backend: sets KeyTable, and a fresh
+// press of 'M' mutes or unmutes the sound.
+void KeyChanged(int virtualKey, bool down);
 
 // A window's size in its own units and its drawable's in pixels (larger on
 // high-DPI screens).

@@ -64,7 +64,7 @@ void SteerByStick() {
 void ReleaseEverything() {
     for (int vk = 0; vk < 256; ++vk) Hold(vk, FromButton | FromStick, false);
     stickX = stickY = 0;
-    if (padClick) LeftButtonState = false;
+    if (padClick) SetLeftButtonState(false);
     padClick = false;
 }
 
@@ -104,7 +104,7 @@ bool HandleGamepadEvent(const SDL_Event& e) {
             if (vk >= 0) Hold(vk, FromButton, down);
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
                 // A clicks where the pointer is; never on the bars.
-                if (!down || MouseX != PointerOffPicture) LeftButtonState = down;
+                if (!down || MouseX != PointerOffPicture) SetLeftButtonState(down);
                 padClick = down;
             }
             return true;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/gamepad.h"
@@ -98,9 +99,9 @@ void ApplyInput(long frame) {
         if (!IsInput(e.kind) || !Due(e, frame)) break;
         MarkDone(e.inMs ? frame : TargetFrame(e));
         switch (e.kind) {
-            case EventKind::Key: KeyTable[e.a & 0xff] = e.b ? 1 : 0; break;
+            case EventKind::Key: KeyChanged(e.a, e.b != 0); break;
             case EventKind::Mouse: MouseX = e.a; MouseY = e.b; break;
-            case EventKind::Button: LeftButtonState = e.a != 0; break;
+            case EventKind::Button: SetLeftButtonState(e.a != 0); break;
             case EventKind::Window:
                 s.windowed = WindowShape{e.a, e.b, e.a * e.x2, e.b * e.x2};
                 if (!s.fullscreen) s.shape = s.windowed;
@@ -265,6 +266,7 @@ const PlatformBackend& HeadlessBackend() {
 void UseHeadlessPlatform(const HeadlessOptions& options) {
     State().options = options;
     SelectPlatformBackend(HeadlessBackend());
+    if (!options.mixerAudio) UseNullAudio(options.soundLog);
 }
 
 bool LoadInputScript(const std::string& text, std::string& error) {
@@ -382,7 +384,7 @@ bool LoadInputScript(const std::string& text, std::string& error) {
 void SetPresentHook(std::function<void(long)> hook) { State().hook = std::move(hook); }
 long PresentedFrames() { return PresentsMade; }
 void SetMouse(int x, int y) { MouseX = x; MouseY = y; }
-void SetLeftButton(bool down) { LeftButtonState = down; }
+void SetLeftButton(bool down) { SetLeftButtonState(down); }
 void SetKey(int virtualKey, bool down) { KeyTable[virtualKey & 0xff] = down ? 1 : 0; }
 void AdvanceVirtualClock(double ms) { State().virtualMs += ms; }
 

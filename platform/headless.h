@@ -11,6 +11,10 @@ struct HeadlessOptions {
     long maxFrames = 0;              // > 0: end the process with code 3 past this many presents
     int displayWidth = 1920;         // the desktop a fullscreen window covers
     int displayHeight = 1080;
+    // Sound: the null device, writing what the game asks into soundLog (when
+    // given); or the real mixer, on the device SDL_AUDIODRIVER names.
+    std::string soundLog;
+    bool mixerAudio = false;
 };
 
 // Selects the headless backend; call before StartWindowThread.

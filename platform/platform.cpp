@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 
@@ -27,6 +28,19 @@ const PlatformBackend& Backend() { return chosen ? *chosen : WindowBackend(); }
 
 void SelectPlatformBackend(const PlatformBackend& backend) { chosen = &backend; }
 
+long LeftButtonPresses = 0;
+
+void SetLeftButtonState(bool down) {
+    if (down && !LeftButtonState) ++LeftButtonPresses;
+    LeftButtonState = down;
+}
+
+void KeyChanged(int virtualKey, bool down) {
+    unsigned char& state = KeyTable[virtualKey & 0xff];
+    if (down && !state && (virtualKey & 0xff) == 'M') ToggleMute();
+    state = down ? 1 : 0;
+}
+
 void PointerMoved(double x, double y, const WindowShape& shape) {
     int gx = 0, gy = 0;
     bool onPicture = WindowToGame(x, y, shape.width, shape.height, shape.drawableWidth, shape.drawableHeight, gx, gy);
@@ -36,13 +50,14 @@ void PointerMoved(double x, double y, const WindowShape& shape) {
 
 void PointerButton(bool down, double x, double y, const WindowShape& shape) {
     PointerMoved(x, y, shape);
-    if (!down || MouseX != PointerOffPicture) LeftButtonState = down;
+    if (!down || MouseX != PointerOffPicture) SetLeftButtonState(down);
 }
 
 void StartWindowThread(const char* title, int width, int height) {
     std::memset(KeyTable, 0, sizeof KeyTable);
     if (GameWindowOpen()) return;  // one window a process
     OpenGameWindow(title, width, height, Backend().videoDriver(), Backend().playerWindow);
+    StartAudio();
     glShadeModel(GL_SMOOTH);
     glClearColor(0.0f, 0.0f, 0.0f, 0.5f);
     glOrtho(0, 1000, 800, 0, 1, -1);

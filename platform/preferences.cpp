@@ -27,9 +27,13 @@ void ParsePreferences(const std::string& text, Preferences& preferences) {
                 preferences.windowWidth = w;
                 preferences.windowHeight = h;
             }
-        } else if (name == "fullscreen") {
+        } else if (name == "fullscreen" || name == "mute") {
             int on = 0;
-            if (in >> on && (on == 0 || on == 1)) preferences.fullscreen = on == 1;
+            if (in >> on && (on == 0 || on == 1)) (name == "mute" ? preferences.muted : preferences.fullscreen) = on == 1;
+        } else if (name == "music" || name == "effects") {
+            int volume = 0;
+            if (in >> volume && volume >= 0 && volume <= 100)
+                (name == "music" ? preferences.musicVolume : preferences.effectsVolume) = volume;
         }
     }
 }
@@ -40,6 +44,9 @@ std::string FormatPreferences(const Preferences& preferences) {
         text += "window " + std::to_string(preferences.windowWidth) + " " + std::to_string(preferences.windowHeight) +
                 "\n";
     text += std::string("fullscreen ") + (preferences.fullscreen ? "1" : "0") + "\n";
+    text += "music " + std::to_string(preferences.musicVolume) + "\n";
+    text += "effects " + std::to_string(preferences.effectsVolume) + "\n";
+    text += std::string("mute ") + (preferences.muted ? "1" : "0") + "\n";
     return text;
 }
 
@@ -60,3 +67,10 @@ Preferences LoadPreferences() {
 bool SavePreferences(const Preferences& preferences) {
     return WriteGameFileAtomically(PreferencesPath, FormatPreferences(preferences));
 }
+
+Preferences& GamePreferences() {
+    static Preferences preferences = LoadPreferences();
+    return preferences;
+}
+
+bool SaveGamePreferences() { return SavePreferences(GamePreferences()); }

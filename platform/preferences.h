@@ -1,5 +1,5 @@
-// What the player chose that the original never stored: the window's size
-// and whether it is fullscreen. Kept in "Data\preferences.txt", beside the
+// What the player chose that the original never stored: the window's size,
+// whether it is fullscreen, and the sound's volumes and mute. Kept in "Data\preferences.txt", beside the
 // profile (and, like it, under the user's save folder when the game folder
 // cannot be written), never in "settings.save", whose format is fixed.
 // One "name value..." a line; lines the game does not know are skipped, so
@@ -11,6 +11,9 @@ struct Preferences {
     int windowWidth = 0;   // 0: none stored, the first window fits the desktop
     int windowHeight = 0;
     bool fullscreen = false;
+    int musicVolume = 80;     // 0 to 100
+    int effectsVolume = 100;  // 0 to 100
+    bool muted = false;
 };
 
 // Reads what it can; a damaged line is skipped and leaves its value as it was.
@@ -20,3 +23,8 @@ std::string FormatPreferences(const Preferences& preferences);
 // The stored preferences, or the defaults when there are none.
 Preferences LoadPreferences();
 bool SavePreferences(const Preferences& preferences);
+
+// The preferences of this run, read on first use and shared by the window and
+// the sound; SaveGamePreferences writes them.
+Preferences& GamePreferences();
+bool SaveGamePreferences();

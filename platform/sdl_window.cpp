@@ -28,7 +28,6 @@ const int TitleBarAllowance = 40;
 // they stop for this long.
 const int64_t PreferencesDelayNs = 500000000;
 
-Preferences preferences;
 bool preferencesPending = false;
 int64_t preferencesChangedNs = 0;
 
@@ -71,13 +70,13 @@ void PreferencesChanged() {
 void SavePendingPreferences(bool now) {
     if (!preferencesPending || (!now && ElapsedNs() - preferencesChangedNs < PreferencesDelayNs)) return;
     preferencesPending = false;
-    SavePreferences(preferences);
+    SaveGamePreferences();
 }
 
 void ToggleFullscreen() {
     bool on = !Fullscreen();
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
-    preferences.fullscreen = on;
+    GamePreferences().fullscreen = on;
     preferencesPending = true;
     SavePendingPreferences(true);
 }
@@ -161,18 +160,18 @@ void OpenGameWindow(const char* title, int width, int height, const char* videoD
         // The first window fits the desktop's usable area; a stored size is
         // kept as far as it fits there.
         flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        preferences = LoadPreferences();
         SDL_Rect usable{0, 0, 0, 0};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
         int roomHeight = usable.h > TitleBarAllowance ? usable.h - TitleBarAllowance : usable.h;
-        if (preferences.windowWidth > 0) {
-            width = usable.w > 0 ? std::min(preferences.windowWidth, usable.w) : preferences.windowWidth;
-            height = roomHeight > 0 ? std::min(preferences.windowHeight, roomHeight) : preferences.windowHeight;
+        const Preferences& stored = GamePreferences();
+        if (stored.windowWidth > 0) {
+            width = usable.w > 0 ? std::min(stored.windowWidth, usable.w) : stored.windowWidth;
+            height = roomHeight > 0 ? std::min(stored.windowHeight, roomHeight) : stored.windowHeight;
         } else {
             FirstWindowSize(usable.w, roomHeight, width, height);
         }
         x = y = SDL_WINDOWPOS_CENTERED;
-        if (preferences.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (stored.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     window = SDL_CreateWindow(title, x, y, width, height, flags | SDL_WINDOW_SHOWN);
     if (!window) {
@@ -210,7 +209,7 @@ void PumpWindowEvents() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) CloseGame();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !Fullscreen()) {
-                    SDL_GetWindowSize(window, &preferences.windowWidth, &preferences.windowHeight);
+                    SDL_GetWindowSize(window, &GamePreferences().windowWidth, &GamePreferences().windowHeight);
                     PreferencesChanged();
                 }
                 break;
@@ -223,7 +222,7 @@ void PumpWindowEvents() {
                 // Other Alt combinations are system keys and are not recorded.
                 if (e.key.keysym.mod & KMOD_ALT) break;
                 int vk = VirtualKeyOf(e.key.keysym.sym);
-                if (vk >= 0) KeyTable[vk] = e.type == SDL_KEYDOWN ? 1 : 0;
+                if (vk >= 0) KeyChanged(vk, e.type == SDL_KEYDOWN);
                 break;
             }
             case SDL_MOUSEMOTION:

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/fonts.h"
+#include "platform/audio.h"
 #include "platform/platform.h"
 #include "render/draw.h"
 
@@ -92,7 +93,10 @@ void CreateButton(Button& button, int x, int y, int w, int h, double labelDx, do
 
 bool DrawButton(const Button& button) {
     bool over = PointerOver(button);
-    if (over && LeftButtonDown()) return true;
+    if (over && LeftButtonDown()) {
+        PlayClick();
+        return true;
+    }
     SetColour(over ? BorderLit : BorderPlain);
     FillRect(int(button.left), int(button.top), int(button.right), int(button.bottom));
     SetColour(over ? FaceLit : FacePlain);

@@ -141,14 +141,16 @@ TEST(PreferencesFile, ReadsWhatItKnowsAndSkipsTheRest) {
         const char* text;
         int w, h;
         bool fullscreen;
+        int music, effects;
+        bool muted;
     } cases[] = {
-        {"window 1366 768\nfullscreen 1\n", 1366, 768, true},
-        {"window 1366 768\r\nfullscreen 0\r\n", 1366, 768, false},
-        {"volume 80\nwindow 800 640\n", 800, 640, false},  // a later choice, and no fullscreen line
-        {"window 99 768\nfullscreen 2\n", 0, 0, false},     // out of range: the defaults stay
-        {"window 1366\nfullscreen\n", 0, 0, false},          // cut short
-        {"window -5 99999999999\n", 0, 0, false},
-        {"", 0, 0, false},
+        {"window 1366 768\nfullscreen 1\n", 1366, 768, true, 80, 100, false},
+        {"window 1366 768\r\nfullscreen 0\r\nmusic 0\r\neffects 55\r\nmute 1\r\n", 1366, 768, false, 0, 55, true},
+        {"volume 80\nwindow 800 640\n", 800, 640, false, 80, 100, false},  // a later choice, and no fullscreen line
+        {"window 99 768\nfullscreen 2\nmusic 101\neffects -1\nmute 2\n", 0, 0, false, 80, 100, false},  // out of range
+        {"window 1366\nfullscreen\nmusic\nmute\n", 0, 0, false, 80, 100, false},  // cut short
+        {"window -5 99999999999\nmusic 99999999999\n", 0, 0, false, 80, 100, false},
+        {"", 0, 0, false, 80, 100, false},
     };
     for (const Case& c : cases) {
         Preferences p;
@@ -156,10 +158,13 @@ TEST(PreferencesFile, ReadsWhatItKnowsAndSkipsTheRest) {
         EXPECT_EQ(p.windowWidth, c.w) << c.text;
         EXPECT_EQ(p.windowHeight, c.h) << c.text;
         EXPECT_EQ(p.fullscreen, c.fullscreen) << c.text;
+        EXPECT_EQ(p.musicVolume, c.music) << c.text;
+        EXPECT_EQ(p.effectsVolume, c.effects) << c.text;
+        EXPECT_EQ(p.muted, c.muted) << c.text;
     }
-    Preferences p{1200, 960, true}, back;
+    Preferences p{1200, 960, true, 30, 70, true}, back;
     ParsePreferences(FormatPreferences(p), back);
-    EXPECT_EQ(FormatPreferences(back), "window 1200 960\nfullscreen 1\n");
+    EXPECT_EQ(FormatPreferences(back), "window 1200 960\nfullscreen 1\nmusic 30\neffects 70\nmute 1\n");
 }
 
 // Every main-menu button clicked through each window: the same game, the

@@ -1,10 +1,14 @@
 // Runs the real program entry on the headless platform:
 //   headless_game --dir <game folder> [--script <file>] [--max-frames N]
 //                 [--real-clock] [--present-step <ms>] [--idle]
+//                 [--intro cool|fast|manual] [--sound-log <file> | --mixer-audio]
 // --idle runs a bare frame loop instead of the game, for testing the platform.
 // --intro cool|fast|manual: unless manual, the script is preceded by a click on
 // the intro's "Cool Fire" (the default) or "Fast Loading" button, so scripts
 // written for the menus start as soon as the main menu shows.
+// --sound-log <file>: the null sound device writes "<frame> <what> <sound>"
+// lines there. --mixer-audio plays through SDL_mixer instead, on the device
+// SDL_AUDIODRIVER names (the tests use SDL's "disk" driver).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +42,8 @@ int main(int argc, char** argv) {
         else if (a == "--idle") idle = true;
         else if (a == "--intro") intro = next();
         else if (a == "--present-step") options.presentStepMs = std::atof(next());
+        else if (a == "--sound-log") options.soundLog = next();
+        else if (a == "--mixer-audio") options.mixerAudio = true;
         else {
             std::fprintf(stderr, "unknown argument %s\n", a.c_str());
             return 2;
