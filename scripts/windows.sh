@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows x86-64 release, cross-compiled with MinGW-w64, and packs
-# build-windows/zorblat-windows-x64.zip. Installs what is missing. SDL2 and
-# FreeType are built from Debian's own sources once and kept in
-# build-windows/deps; the images come from the Linux build's game folder.
+# build-windows/zorblat-windows-x64.zip. Installs what is missing. SDL2,
+# SDL2_mixer and FreeType are built from Debian's own sources once and kept in
+# build-windows/deps; the images and sounds come from the Linux build's game
+# folder.
 set -eu
 cd "$(dirname "$0")/.."
 start=$(date +%s)

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds the static SDL2 and FreeType that the Windows (x86-64, MinGW-w64)
-# build links against, from Debian 12's own source packages at the versions
-# this machine's libsdl2-dev and libfreetype-dev come at, with Debian's patches.
+# Builds the static SDL2, SDL2_mixer and FreeType that the Windows (x86-64,
+# MinGW-w64) build links against, from Debian 12's own source packages at the
+# versions this machine's libsdl2-dev, libsdl2-mixer-dev and libfreetype-dev
+# come at, with Debian's patches.
 #
 # Usage: scripts/windows_deps.sh <deps folder>
 #
-# Leaves <deps folder>/prefix/{include,lib,lib/pkgconfig/{sdl2,freetype2}.pc}.
+# Leaves <deps folder>/prefix/{include,lib,lib/pkgconfig/{sdl2,SDL2_mixer,freetype2}.pc}.
+# SDL2_mixer plays WAVE only: the game's sounds are all WAVE files, so no
+# codec of any kind is built in or linked.
 # A library whose stamp in the prefix names the same version and recipe is not
 # built again, so a second run takes seconds.
 #
@@ -49,7 +52,7 @@ sudo_cmd=""
 # --- Tools -----------------------------------------------------------------
 stage tools
 packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
-  dpkg-dev make xz-utils pkg-config debian-archive-keyring)
+  dpkg-dev make xz-utils pkg-config debian-archive-keyring autoconf automake libtool)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -60,7 +63,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}" ||
     { $sudo_cmd apt-get update && $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"; }
 fi
-for t in "$cc" "$cxx" "$host-windres" "$host-ar" dpkg-source; do
+for t in "$cc" "$cxx" "$host-windres" "$host-ar" dpkg-source autoreconf libtoolize; do
   command -v "$t" >/dev/null || die "$t not found"
 done
 
@@ -92,26 +95,43 @@ source_of() {
 
 stage versions
 sdl_src=$(source_of libsdl2-dev)
+mix_src=$(source_of libsdl2-mixer-dev)
 ft_src=$(source_of libfreetype-dev)
-if [ -z "$sdl_src" ] || [ -z "$ft_src" ]; then
-  echo "windows_deps: apt knows no libsdl2-dev or libfreetype-dev yet; updating the machine's lists"
+if [ -z "$sdl_src" ] || [ -z "$mix_src" ] || [ -z "$ft_src" ]; then
+  echo "windows_deps: apt knows no libsdl2-dev, libsdl2-mixer-dev or libfreetype-dev yet; updating the machine's lists"
   $sudo_cmd apt-get update
   sdl_src=$(source_of libsdl2-dev)
+  mix_src=$(source_of libsdl2-mixer-dev)
   ft_src=$(source_of libfreetype-dev)
 fi
 [ -n "$sdl_src" ] || die "no version of libsdl2-dev is known to apt"
+[ -n "$mix_src" ] || die "no version of libsdl2-mixer-dev is known to apt"
 [ -n "$ft_src" ] || die "no version of libfreetype-dev is known to apt"
 read -r sdl_pkg sdl_ver <<<"$sdl_src"
+read -r mix_pkg mix_ver <<<"$mix_src"
 read -r ft_pkg ft_ver <<<"$ft_src"
-echo "windows_deps: SDL2 from $sdl_pkg $sdl_ver, FreeType from $ft_pkg $ft_ver"
+echo "windows_deps: SDL2 from $sdl_pkg $sdl_ver, SDL2_mixer from $mix_pkg $mix_ver, FreeType from $ft_pkg $ft_ver"
 
 # What goes into each library's stamp: a change here rebuilds it.
 sdl_configure=(--disable-shared --enable-static --disable-video-vulkan)
+# WAVE and nothing else: every music format and its decoders off, built in or
+# loaded at run time, and no external player.
+mix_configure=(--disable-shared --enable-static --disable-sdltest
+  --enable-music-wave --disable-music-cmd
+  --disable-music-ogg --disable-music-ogg-stb --disable-music-ogg-vorbis --disable-music-ogg-tremor
+  --disable-music-flac --disable-music-flac-drflac --disable-music-flac-libflac
+  --disable-music-mp3 --disable-music-mp3-drmp3 --disable-music-mp3-mpg123
+  --disable-music-mod --disable-music-mod-modplug --disable-music-mod-xmp
+  --disable-music-midi --disable-music-midi-timidity --disable-music-midi-native
+  --disable-music-midi-fluidsynth
+  --disable-music-opus)
 ft_configure=(--disable-shared --enable-static --with-zlib=no --with-bzip2=no
   --with-png=no --with-harfbuzz=no --with-brotli=no)
 cflags="-O2"
 sdl_recipe="$sdl_pkg $sdl_ver | $cc $cflags | ${sdl_configure[*]}"
 ft_recipe="$ft_pkg $ft_ver | $cc $cflags | ${ft_configure[*]}"
+# SDL2_mixer is compiled against SDL2's headers: a new SDL2 rebuilds it.
+mix_recipe="$mix_pkg $mix_ver | $cc $cflags | ${mix_configure[*]} | on $sdl_pkg $sdl_ver"
 
 # A stamp is only good if what it stands for is still in the prefix.
 stamp_ok() { # stamp recipe files...
@@ -121,11 +141,14 @@ stamp_ok() { # stamp recipe files...
   for f in "$@"; do [ -e "$f" ] || return 1; done
 }
 need_sdl=1
+need_mix=1
 need_ft=1
 stamp_ok "$prefix/.stamp-sdl2" "$sdl_recipe" "$prefix/lib/libSDL2.a" \
   "$prefix/lib/pkgconfig/sdl2.pc" "$prefix/include/SDL2/SDL.h" && need_sdl=0
 stamp_ok "$prefix/.stamp-freetype" "$ft_recipe" "$prefix/lib/libfreetype.a" \
   "$prefix/lib/pkgconfig/freetype2.pc" "$prefix/include/freetype2/ft2build.h" && need_ft=0
+stamp_ok "$prefix/.stamp-sdl2-mixer" "$mix_recipe" "$prefix/lib/libSDL2_mixer.a" \
+  "$prefix/lib/pkgconfig/SDL2_mixer.pc" "$prefix/include/SDL2/SDL_mixer.h" && need_mix=0
 
 # --- Fetch -------------------------------------------------------------------
 # Source package files are named without the epoch.
@@ -134,6 +157,7 @@ dsc_of() { echo "$deps/src/${1}_$(file_version "$2").dsc"; }
 
 fetch_list=()
 [ $need_sdl -eq 1 ] && [ ! -f "$(dsc_of "$sdl_pkg" "$sdl_ver")" ] && fetch_list+=("$sdl_pkg=$sdl_ver")
+[ $need_mix -eq 1 ] && [ ! -f "$(dsc_of "$mix_pkg" "$mix_ver")" ] && fetch_list+=("$mix_pkg=$mix_ver")
 [ $need_ft -eq 1 ] && [ ! -f "$(dsc_of "$ft_pkg" "$ft_ver")" ] && fetch_list+=("$ft_pkg=$ft_ver")
 if [ ${#fetch_list[@]} -gt 0 ]; then
   stage fetch
@@ -245,6 +269,44 @@ if [ $need_sdl -eq 1 ]; then
   echo "$sdl_recipe" >"$prefix/.stamp-sdl2"
 fi
 
-[ $need_sdl -eq 0 ] && [ $need_ft -eq 0 ] && echo "windows_deps: SDL2 and FreeType are up to date in $prefix"
+if [ $need_mix -eq 1 ]; then
+  stage "SDL2_mixer build"
+  rm -f "$prefix/.stamp-sdl2-mixer"
+  src=$(unpack "$mix_pkg" "$mix_ver")
+  build=$deps/build/sdl2-mixer
+  rm -rf "$build" && mkdir -p "$build"
+  # Debian's source comes without configure; Debian's own build makes it the
+  # same way (libtool's macros from the machine, the rest from acinclude).
+  (cd "$src" && ACLOCAL="aclocal -I acinclude" AUTOHEADER=true autoreconf -fi) >"$build/autoreconf.log" 2>&1 ||
+    { tail -40 "$build/autoreconf.log" >&2; die "SDL2_mixer autoreconf failed (see $build/autoreconf.log)"; }
+  # SDL2 comes from the prefix through pkg-config (PKG_CONFIG_LIBDIR above).
+  (cd "$build" &&
+    "$src/configure" --host=$host --prefix="$prefix" "${mix_configure[@]}" \
+      CC="$cc" CFLAGS="$cflags" >configure.log 2>&1 ||
+    { tail -40 configure.log >&2; die "SDL2_mixer configure failed (see $build/configure.log)"; })
+  # A misspelt switch is only warned about, and would leave its format on.
+  if grep -E 'unrecognized options' "$build/configure.log" >&2; then
+    die "SDL2_mixer configure does not know a switch above"
+  fi
+  grep -qE "^SDL_CFLAGS = .*-I$prefix/include/SDL2" "$build/Makefile" ||
+    die "SDL2_mixer configure did not take SDL2 from $prefix"
+  formats=$(grep -oE -- '-DMUSIC_[A-Z0-9_]+' "$build/Makefile" | sort -u | tr '\n' ' ')
+  [ "$formats" = "-DMUSIC_WAV " ] || die "SDL2_mixer would play more than WAVE: $formats"
+  # The library only: the sample players would need SDL2's static libraries
+  # spelt out, and the game does not ship them.
+  make -C "$build" -j"$jobs" build/libSDL2_mixer.la >"$build/make.log" 2>&1 ||
+    { tail -40 "$build/make.log" >&2; die "SDL2_mixer build failed (see $build/make.log)"; }
+  make -C "$build" install-hdrs install-lib >>"$build/make.log" 2>&1 || die "SDL2_mixer install failed"
+  # WAVE needs nothing but SDL2: the linker is asked for nothing else.
+  pc=$prefix/lib/pkgconfig/SDL2_mixer.pc
+  if grep -E '^(Requires\.private|Libs\.private): *[^ ]' "$pc" ||
+    ! grep -qE '^Requires: *sdl2( |$)' "$pc"; then
+    die "SDL2_mixer.pc asks for more than SDL2"
+  fi
+  echo "$mix_recipe" >"$prefix/.stamp-sdl2-mixer"
+fi
+
+[ $need_sdl -eq 0 ] && [ $need_mix -eq 0 ] && [ $need_ft -eq 0 ] &&
+  echo "windows_deps: SDL2, SDL2_mixer and FreeType are up to date in $prefix"
 stage ""
 elapsed total "$script_start" "$(now)"

@@ -5,7 +5,7 @@
 #     -DZORBLAT_DEPS_PREFIX=$PWD/build-windows/deps/prefix
 #
 # ZORBLAT_DEPS_PREFIX is where scripts/windows_deps.sh installed the static
-# SDL2 and FreeType; it may also come from the environment.
+# SDL2, SDL2_mixer and FreeType; it may also come from the environment.
 #
 # The -posix compilers use the winpthreads thread model: the default win32
 # one has no std::thread, std::mutex or std::condition_variable.
