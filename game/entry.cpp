@@ -1,5 +1,7 @@
 #include "game/entry.h"
 
+#include "platform/gl.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +40,11 @@ void RunLevelLoop(GameState& game) {
     for (;;) {
         double startTime = LoadLevel(game.level, game.levelFolder, game.settings);
         int outcome = PlayAttempt(game.level, game.skin, game.settings, startTime, game.menuReturnCount, game.run);
+        // An attempt that 'R' ended drew a frame that is never shown; while
+        // 'R' is held that happens a hundred times a second, and software GL
+        // keeps every such frame's work queued (and its memory) until told to
+        // do it.
+        glFlush();
         SleepMs(10);
         if (outcome == AttemptWin) {
             std::vector<GhostFrame> run = game.run;

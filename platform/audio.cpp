@@ -15,6 +15,7 @@ namespace {
 
 const char* const SoundNames[int(Sound::Count)] = {"jump",   "land",  "bounce", "ignite",  "crackle",    "caught",
                                                    "win",    "click", "fire",   "restart", "music_menu", "music_play"};
+const char* const NoSuchFile = "no such file";
 // A sound file larger than this is taken for damage.
 const size_t LargestSoundFile = 64u << 20;
 
@@ -82,7 +83,7 @@ void ApplyVolumes() {
 bool ReadSoundFile(const std::string& gamePath, std::vector<unsigned char>& bytes, std::string& why) {
     FILE* f = OpenGameFile(gamePath.c_str(), "rb");
     if (!f) {
-        why = "no such file";
+        why = NoSuchFile;
         return false;
     }
     unsigned char buffer[65536];
@@ -189,6 +190,8 @@ void StartAudio() {
         return;
     }
     a.started = true;
+    std::vector<std::string> problems;
+    int absent = 0;
     for (int i = 0; i < int(Sound::Count); ++i) {
         std::string path = std::string("Data\\Sounds\\") + SoundNames[i] + ".wav";
         std::vector<unsigned char> bytes;
@@ -196,12 +199,18 @@ void StartAudio() {
         why.clear();
         a.loaded[i] = ReadSoundFile(path, bytes, why) && ReadWavInfo(bytes, info, why) &&
                       a.device->Load(Sound(i), bytes, why);
-        if (!a.loaded[i])
-            std::fprintf(stderr, "sound: cannot use \"%s\" (%s); the game plays on without it\n", path.c_str(),
-                         why.c_str());
+        if (a.loaded[i]) continue;
+        absent += why == NoSuchFile;
+        problems.push_back("sound: cannot use \"" + path + "\" (" + why + "); the game plays on without it\n");
     }
+    if (absent == int(Sound::Count))
+        std::fprintf(stderr, "sound: no sounds in \"Data\\Sounds\"; the game plays on silently\n");
+    else
+        for (const std::string& line : problems) std::fputs(line.c_str(), stderr);
     ApplyVolumes();
-    std::atexit(StopAudio);
+    static bool stopAtExit = false;
+    if (!stopAtExit) std::atexit(StopAudio);
+    stopAtExit = true;
 }
 
 void StopAudio() {

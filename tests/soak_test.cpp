@@ -34,3 +34,27 @@ TEST(Soak, ShortRunFindsEveryScreenAndLeavesNoGlError) {
     ASSERT_EQ(numbers.size(), 103u);
     for (size_t i = 43; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], 0) << "counter " << i;
 }
+
+// 'R' held restarts the level a hundred times a second without showing a
+// frame; memory must not grow with it (software GL once queued every unshown
+// frame: 7 MB a second).
+TEST(Soak, HoldingRestartKeepsMemoryFlat) {
+    std::string dir = CopyGameFolder("soak-hold-r");
+    std::string s = soak::MainMenuShown + soak::Click(500, 150) + soak::PackMenuShown + soak::Click(500, 250) +
+                    soak::ListShown + soak::Click(500, 50) + soak::LevelScreenShown + soak::Click(880, 765);
+    s += "+20 key R down\n+2000ms key R up\n+5 memory\n+0 key R down\n+8000ms key R up\n+5 memory\n+1 close\n";
+    RunResult run = RunHeadlessGame(dir, s, 5000);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::istringstream out(run.out);
+    std::vector<long> kb;
+    for (std::string word; out >> word;)
+        if (word == "memory") {
+            long frame = 0, resident = 0;
+            std::string error;
+            out >> frame >> resident >> error;
+            kb.push_back(resident);
+        }
+    ASSERT_EQ(kb.size(), 2u) << run.out;
+    // (Without the fix the second figure was 55 MB above the first.)
+    EXPECT_LT(kb[1] - kb[0], 24 * 1024) << "kB after 2 s and 10 s of 'R' held: " << kb[0] << ", " << kb[1];
+}
