@@ -179,6 +179,8 @@ void UseNullAudio(const std::string& logPath) {
     State().nullLog = logPath;
 }
 
+void UseMixerAudio() { State().nullChosen = false; }
+
 void StartAudio() {
     AudioState& a = State();
     if (a.started) return;

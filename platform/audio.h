@@ -54,6 +54,7 @@ bool SoundMuted();
 // the null device writing "<frame> <what> <sound>" lines into logPath (none
 // when empty).
 void UseNullAudio(const std::string& logPath);
+void UseMixerAudio();
 // Opens the device and reads the files; the window calls it once it is open.
 void StartAudio();
 // Closes the device and frees the sounds (also done at exit).
