@@ -14,6 +14,7 @@ const ScreenLine ControlsLines[ControlsLineCount] = {
     {270, 200, "left, right, up - movement"},
     {335, 260, "space - burn the box"},
     {300, 320, "z/r - main menu/restart"},
+    {335, 380, "m - sound off/on"},
     {80, 460, "Tired of v.r.n skin? Choose another in \"options\"."},
     {80, 540, "Can't pass the level? See solution/world ghost."},
     {100, 620, "Wanna pride your pepper? Beat world ghost ;)"},

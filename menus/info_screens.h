@@ -12,7 +12,7 @@ struct ScreenLine {
     const char* text;
 };
 
-constexpr int ControlsLineCount = 8;
+constexpr int ControlsLineCount = 9;
 constexpr int PadLineCount = 3;
 constexpr int CreditsLineCount = 7;
 extern const ScreenLine ControlsLines[ControlsLineCount];
