@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/motion.h"
+#include "game/frame_step.h"
 #include "game/objects.h"
 #include "platform/audio.h"
 #include "platform/platform.h"
@@ -54,13 +54,14 @@ bool PlayFrame(Level& level, const Skin& skin, const Settings& settings, double 
     if (dark) glEnable(GL_LIGHTING);
     if (skin.backgroundTexture) DrawStretched(0, 0, 1000, 800, skin.backgroundTexture);
 
-    level.frameTime = a.dt;
+    FrameInput keys;
+    keys.up = UpKeyDown();  // takes in the input that is due first
+    keys.left = KeyTable[VK_LEFT] != 0;
+    keys.right = KeyTable[VK_RIGHT] != 0;
     level.playerX = a.x, level.playerY = a.y, level.playerVX = a.vx, level.playerVY = a.vy;
-    int result = UpdateObjects(level, &skin);
+    int result = StepFrame(level, a.dt, keys, &skin);
     a.x = level.playerX, a.y = level.playerY, a.vx = level.playerVX, a.vy = level.playerVY;
     AskForSounds(level);
-
-    StepPlayer(a.x, a.y, a.vx, a.vy, FrameFactor(a.dt), KeyTable[VK_LEFT] != 0, KeyTable[VK_RIGHT] != 0);
     RecordRunSample(run, a.frameCounter, float(GameClockMs() / 1000.0 - startTime), a.x, a.y, a.vx);
     if (settings.ghostShown && level.ghost) {
         AdvanceGhost(*level.ghost);

@@ -1,6 +1,6 @@
 #include "tools/leveltool/replay.h"
 
-#include "game/motion.h"
+#include "game/frame_step.h"
 #include "game/objects.h"
 
 bool ReadLevel(const std::string& folder, Level& level) {
@@ -9,11 +9,11 @@ bool ReadLevel(const std::string& folder, Level& level) {
 }
 
 int SimulateFrame(Level& level, float frameTime, uint8_t keys) {
-    level.frameTime = frameTime;
-    int result = UpdateObjects(level, nullptr, (keys & KeyUp) ? UpHeld : UpReleased);
-    StepPlayer(level.playerX, level.playerY, level.playerVX, level.playerVY, FrameFactor(frameTime),
-               (keys & KeyLeft) != 0, (keys & KeyRight) != 0);
-    return result;
+    FrameInput input;
+    input.left = (keys & KeyLeft) != 0;
+    input.right = (keys & KeyRight) != 0;
+    input.up = (keys & KeyUp) != 0;
+    return StepFrame(level, frameTime, input);
 }
 
 void PlayInputs(const Level& start, const FramePacing& pacing, const InputSequence& inputs, long extraFrames,

@@ -26,8 +26,8 @@ struct RunReport {
 // in the host folder is missing or damaged.
 bool ReadLevel(const std::string& folder, Level& level);
 
-// One frame of the play loop for the objects and the player: UpdateObjects
-// with the given Up state, then the motion step. Returns the objects' result.
+// One frame of the game's own step (StepFrame) with these keys, drawing
+// nothing. Returns the objects' result.
 int SimulateFrame(Level& level, float frameTime, uint8_t keys);
 
 // Plays the inputs from the level's start until a win or a loss, or to the end
