@@ -1,7 +1,8 @@
 // The level tool:
 //   leveltool verify <level folder> [--pacing P] [--inputs file]
 //   leveltool solve  <level folder> [--pacing P] [--max-frames N] [--max-seconds S]
-//                                   [--beam W] [--cell C] [--guard-cell G] [--write]
+//                                   [--beam W] [--first-beam W] [--cell C] [--guard-cell G]
+//                                   [--threads N] [--write]
 //   leveltool trace  <level folder> [--pacing P] [--inputs file]
 //   leveltool tidy   <level folder> [--pacing P] [--inputs file] [--write] [--out file]
 //   leveltool ghost  <level folder> [--out file]
@@ -66,6 +67,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--max-seconds" && hasValue) o.limits.maxSeconds = std::atof(argv[++i]);
         else if (a == "--max-states" && hasValue) o.limits.maxStates = std::atol(argv[++i]);
         else if (a == "--beam" && hasValue) o.limits.beamWidth = std::atol(argv[++i]);
+        else if (a == "--first-beam" && hasValue) o.limits.firstBeam = std::atol(argv[++i]);
+        else if (a == "--threads" && hasValue) o.limits.threads = std::atoi(argv[++i]);
         else if (a == "--cell" && hasValue) o.limits.cell = std::atof(argv[++i]);
         else if (a == "--guard-cell" && hasValue) o.limits.guardCell = std::atof(argv[++i]);
         else if (a == "--first-frame" && hasValue) o.firstFrame = std::atol(argv[++i]);
@@ -216,9 +219,10 @@ int Solve(const Options& o) {
     }
     SolveResult result;
     bool solved = SolveLevel(level, o.pacing, o.limits, result);
-    std::printf("solve %s at %s: %s, %ld states explored, widest layer %ld%s\n", o.words[1].c_str(),
-                PacingName(o.pacing).c_str(), solved ? "win" : "none found", result.statesExplored,
-                result.layerPeak, result.beamCut ? " (beam cut)" : "");
+    std::printf("solve %s at %s: %s, %ld states explored, widest layer %ld%s, beam %ld, %d threads\n",
+                o.words[1].c_str(), PacingName(o.pacing).c_str(), solved ? "win" : "none found",
+                result.statesExplored, result.layerPeak, result.beamCut ? " (beam cut)" : "", result.beam,
+                result.threads);
     if (!solved) return 1;
     RunReport run;
     PlayInputs(level, o.pacing, result.inputs, 0, run);

@@ -1,9 +1,13 @@
 #include "tools/leveltool/solver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "game/objects.h"
@@ -12,14 +16,19 @@
 namespace {
 
 constexpr uint8_t KeyChoices[] = {KeyNone, KeyLeft, KeyRight, KeyUp, KeyLeft | KeyUp, KeyRight | KeyUp};
+constexpr int ChoiceCount = int(sizeof(KeyChoices));
 constexpr double FarAway = -1.0e6;
+constexpr long BeamGrowth = 4;
 
 struct State {
     double x, y, vx, vy;
     uint64_t burning[2];  // one bit a box
-    int burningCount;
-    int link;  // index into the search's links
     uint64_t cell;
+    uint64_t place;  // the cell without the guards
+    int link;   // index into the search's links; in a child not yet kept, its parent's
+    int16_t burningCount;
+    uint8_t keys;   // the keys that made it from its parent
+    uint8_t novel;  // its place was not met before, at any frame
 };
 
 struct Link {
@@ -35,14 +44,16 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 
 int64_t CellOf(double value, double cell) { return int64_t(std::floor(value / cell)); }
 
-// The cells already reached: an open-addressing set of 64-bit keys (0 is
-// never stored; a key of 0 becomes 1).
+// A set of 64-bit keys by open addressing (0 is never stored; a key of 0
+// becomes 1).
 struct CellSet {
-    std::vector<uint64_t> slots = std::vector<uint64_t>(1 << 16, 0);
+    std::vector<uint64_t> slots = std::vector<uint64_t>(1 << 12, 0);
     size_t used = 0;
 
+    static uint64_t Stored(uint64_t key) { return key ? key : 1; }
+
     bool Contains(uint64_t key) const {
-        if (key == 0) key = 1;
+        key = Stored(key);
         size_t mask = slots.size() - 1;
         for (size_t i = size_t(key) & mask;; i = (i + 1) & mask) {
             if (slots[i] == key) return true;
@@ -51,12 +62,12 @@ struct CellSet {
     }
 
     void Clear() {
-        std::fill(slots.begin(), slots.end(), 0);
+        if (used) std::fill(slots.begin(), slots.end(), 0);
         used = 0;
     }
 
     bool Insert(uint64_t key) {
-        if (key == 0) key = 1;
+        key = Stored(key);
         if ((used + 1) * 2 > slots.size()) Grow();
         size_t mask = slots.size() - 1;
         for (size_t i = size_t(key) & mask;; i = (i + 1) & mask) {
@@ -77,6 +88,23 @@ struct CellSet {
             if (key) Insert(key);
     }
 };
+
+// The share of the keys one thread owns: the top bits of the key, so that
+// the slots (chosen by the low bits) stay spread.
+size_t Owner(uint64_t key, size_t threads) { return size_t((key >> 40) % threads); }
+
+// Runs work(t) for t = 0..threads-1, one on this thread and the rest on
+// their own, and waits for all.
+void OnAllThreads(size_t threads, const std::function<void(size_t)>& work) {
+    if (threads == 1) {
+        work(0);
+        return;
+    }
+    std::vector<std::thread> others;
+    for (size_t t = 1; t < threads; ++t) others.emplace_back(work, t);
+    work(0);
+    for (std::thread& other : others) other.join();
+}
 
 // The guards' part of a state: where each stands, to a guard cell, and which
 // way it walks. States of equal cells with the guards in the same places are
@@ -107,6 +135,18 @@ void PlanGuards(const Level& start, const FrameTiming& timing, long frames, std:
     }
 }
 
+// The lowest the player's point can be and still matter, where the level does
+// not wrap top to bottom: below it, falling, nothing carries or throws the
+// player up again (a ledge takes feet at most 25 units below it), no box is
+// touched and the exit is out of reach; such a state can never win.
+double LowestUseful(const Level& level) {
+    double lowest = level.exitY + 40;
+    for (int i = 0; i < level.platformCount; ++i) lowest = std::max(lowest, level.platforms[i].y - 50.0 + 25);
+    for (int i = 0; i < level.trampolineCount; ++i) lowest = std::max(lowest, level.trampolines[i].y - 50.0 + 25);
+    for (int i = 0; i < level.boxCount; ++i) lowest = std::max(lowest, level.boxes[i].y + 15.0);
+    return lowest + 1;
+}
+
 // Straight-line distance to the state's next goal, across a wrapping edge
 // where the level wraps: the nearest box not burning, else the exit.
 double GoalDistance(const Level& level, const State& s) {
@@ -124,6 +164,208 @@ double GoalDistance(const Level& level, const State& s) {
     return best < 1e18 ? best : distance(level.exitX, level.exitY);
 }
 
+// One search at one beam width.
+class BeamSearch {
+public:
+    BeamSearch(const Level& start, const FrameTiming& timing, const std::vector<Guard>& guardPlan,
+               const SolveLimits& limits, size_t threads)
+        : start_(start), timing_(timing), guardPlan_(guardPlan), limits_(limits), threads_(threads),
+          lowest_(LowestUseful(start)), seen_(threads), layerCells_(threads), places_(threads), work_(threads) {
+        for (size_t t = 0; t < threads; ++t) work_[t].reset(new Level(start));
+    }
+
+    // Searches until a win, an empty layer, or a limit: the frames, the
+    // states (explored counts on), the clock.
+    bool Run(long beam, long frameLimit, long stateLimit, std::chrono::steady_clock::time_point began,
+             SolveResult& result) {
+        links_.assign(1, Link{-1, KeyNone});
+        layer_.assign(1, State{start_.playerX, start_.playerY, start_.playerVX, start_.playerVY, {0, 0}, 0, 0, 0,
+                               0, KeyNone, 1});
+        for (CellSet& s : seen_) s = CellSet{};
+        for (CellSet& s : places_) s = CellSet{};
+        size_t guardCount = size_t(start_.guardCount);
+        for (long f = 0; f < frameLimit && !layer_.empty(); ++f) {
+            const Guard* guards = guardPlan_.data() + size_t(f) * guardCount;
+            uint64_t guardsKey =
+                GuardsKey(guardPlan_.data() + size_t(f + 1) * guardCount, start_.guardCount, limits_.guardCell);
+            Expand(timing_.frameTime[size_t(f)], guards, guardsKey);
+            if (winner_.parent >= 0) {
+                result.statesExplored += long(winner_.parent) * ChoiceCount + winner_.choice + 1;
+                result.solved = true;
+                result.frames = f + 1;
+                result.inputs.clear();
+                result.inputs.push_back(KeyChoices[winner_.choice]);
+                for (int l = layer_[size_t(winner_.parent)].link; l > 0; l = links_[size_t(l)].parent)
+                    result.inputs.push_back(links_[size_t(l)].keys);
+                std::reverse(result.inputs.begin(), result.inputs.end());
+                return true;
+            }
+            result.statesExplored += long(layer_.size()) * ChoiceCount;
+            Merge();
+            result.layerPeak = std::max(result.layerPeak, long(next_.size()));
+            if (long(next_.size()) > beam) {
+                result.beamCut = true;
+                Cut(beam);
+            }
+            Keep();
+            if (result.statesExplored >= stateLimit) return false;
+            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            if (seconds > limits_.maxSeconds) return false;
+        }
+        return false;
+    }
+
+private:
+    struct Win {
+        int parent = -1;  // index in the layer
+        int choice = 0;
+    };
+
+    // Plays every state of the layer with every key choice, on all threads,
+    // each thread a run of the layer; its children (not lost, not fallen for
+    // good, not met in an earlier layer) go to its own list in order.
+    void Expand(float dt, const Guard* guards, uint64_t guardsKey) {
+        size_t guardCount = size_t(start_.guardCount);
+        size_t n = layer_.size();
+        size_t threads = std::min(threads_, std::max<size_t>(1, n / 64));
+        children_.resize(threads);
+        std::vector<Win> wins(threads);
+        // A thread stops at its first win, and at a win found earlier in the
+        // layer by another thread.
+        std::atomic<size_t> firstWin{n};
+        OnAllThreads(threads, [&](size_t t) {
+            Level& work = *work_[t];
+            std::vector<State>& out = children_[t];
+            out.clear();
+            size_t begin = n * t / threads, end = n * (t + 1) / threads;
+            for (size_t i = begin; i < end && i < firstWin.load(std::memory_order_relaxed); ++i) {
+                const State& s = layer_[i];
+                for (int c = 0; c < ChoiceCount; ++c) {
+                    work.playerX = s.x;
+                    work.playerY = s.y;
+                    work.playerVX = s.vx;
+                    work.playerVY = s.vy;
+                    work.burningBoxes = s.burningCount;
+                    for (int b = 0; b < work.boxCount; ++b) work.boxes[b].burning = (s.burning[b >> 6] >> (b & 63)) & 1;
+                    std::copy_n(guards, guardCount, work.guards);
+                    int outcome = SimulateFrame(work, dt, KeyChoices[c]);
+                    if (outcome == ObjectsLoss) continue;
+                    if (outcome == ObjectsWin) {
+                        wins[t] = Win{int(i), c};
+                        size_t seenFirst = firstWin.load();
+                        while (i < seenFirst && !firstWin.compare_exchange_weak(seenFirst, i)) {
+                        }
+                        goto done;
+                    }
+                    if (!start_.wrapY && work.playerVY >= 0 && work.playerY > lowest_) continue;
+                    State child{work.playerX, work.playerY, work.playerVX, work.playerVY, {0, 0}, 0, 0, s.link,
+                                int16_t(work.burningBoxes), KeyChoices[c], 1};
+                    for (int b = 0; b < work.boxCount; ++b)
+                        if (work.boxes[b].burning) child.burning[b >> 6] |= uint64_t(1) << (b & 63);
+                    uint64_t key = Mix(0x9ace, uint64_t(CellOf(child.x, limits_.cell)));
+                    key = Mix(key, uint64_t(CellOf(child.y, limits_.cell)));
+                    key = Mix(key, uint64_t(CellOf(child.vy, limits_.fallCell)));
+                    key = Mix(key, uint64_t((child.vx > 0) - (child.vx < 0) + 1));
+                    key = Mix(key, child.burning[0]);
+                    key = Mix(key, child.burning[1]);
+                    child.place = CellSet::Stored(key);
+                    child.cell = guardCount ? CellSet::Stored(Mix(key, guardsKey)) : child.place;
+                    if (seen_[Owner(child.cell, threads_)].Contains(child.cell)) continue;
+                    if (guardCount && places_[Owner(child.place, threads_)].Contains(child.place)) child.novel = 0;
+                    out.push_back(child);
+                }
+            }
+        done:;
+        });
+        winner_ = Win{};
+        for (const Win& w : wins)
+            if (w.parent >= 0 && (winner_.parent < 0 || w.parent < winner_.parent)) winner_ = w;
+    }
+
+    // The children in the layer's order, the first of every cell kept: each
+    // thread judges the cells it owns, over all the children.
+    void Merge() {
+        size_t total = 0;
+        for (const std::vector<State>& c : children_) total += c.size();
+        fresh_.assign(total, 0);
+        OnAllThreads(threads_, [&](size_t t) {
+            CellSet& cells = layerCells_[t];
+            cells.Clear();
+            size_t at = 0;
+            for (const std::vector<State>& list : children_)
+                for (const State& c : list) {
+                    if (Owner(c.cell, threads_) == t && cells.Insert(c.cell)) fresh_[at] = 1;
+                    ++at;
+                }
+        });
+        next_.clear();
+        size_t at = 0;
+        for (const std::vector<State>& list : children_)
+            for (const State& c : list)
+                if (fresh_[at++]) next_.push_back(c);
+    }
+
+    // Keeps the beam's states nearest their next goal, most boxes burning
+    // first; ties go to the earlier state, so the cut is the same every time.
+    void Cut(long beam) {
+        std::vector<std::pair<double, size_t>> order(next_.size());
+        OnAllThreads(threads_, [&](size_t t) {
+            size_t n = next_.size(), begin = n * t / threads_, end = n * (t + 1) / threads_;
+            for (size_t i = begin; i < end; ++i)
+                order[i] = {(next_[i].novel ? 0 : 1.0e7) - 1000.0 * next_[i].burningCount +
+                                GoalDistance(start_, next_[i]),
+                            i};
+        });
+        std::nth_element(order.begin(), order.begin() + beam, order.end());
+        order.resize(size_t(beam));
+        std::sort(order.begin(), order.end(),
+                  [](const std::pair<double, size_t>& a, const std::pair<double, size_t>& b) {
+                      return a.second < b.second;
+                  });
+        std::vector<State> kept;
+        kept.reserve(size_t(beam));
+        for (const auto& o : order) kept.push_back(next_[o.second]);
+        next_.swap(kept);
+    }
+
+    // The next layer becomes the layer: its states get their links, and their
+    // cells are met.
+    void Keep() {
+        for (State& s : next_) {
+            links_.push_back({s.link, s.keys});
+            s.link = int(links_.size()) - 1;
+        }
+        OnAllThreads(threads_, [&](size_t t) {
+            for (const State& s : next_) {
+                if (Owner(s.cell, threads_) == t) seen_[t].Insert(s.cell);
+                if (start_.guardCount && Owner(s.place, threads_) == t) places_[t].Insert(s.place);
+            }
+        });
+        layer_.swap(next_);
+    }
+
+    const Level& start_;
+    const FrameTiming& timing_;
+    const std::vector<Guard>& guardPlan_;
+    const SolveLimits& limits_;
+    size_t threads_;
+    double lowest_;
+    // Cells reached by a state kept in some layer, and cells of this layer,
+    // each split by owner: a state the beam drops leaves its cell open for a
+    // later one.
+    std::vector<CellSet> seen_, layerCells_;
+    // Where guards patrol: the places (cells without the guards) of the kept
+    // states. A beam keeps new places first, so that waiting for a guard
+    // does not crowd out the way on.
+    std::vector<CellSet> places_;
+    std::vector<std::unique_ptr<Level>> work_;
+    std::vector<Link> links_;
+    std::vector<State> layer_, next_;
+    std::vector<std::vector<State>> children_;
+    std::vector<uint8_t> fresh_;
+    Win winner_;
+};
+
 }  // namespace
 
 bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits& limits, SolveResult& result) {
@@ -133,77 +375,18 @@ bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits
     PlanFrames(pacing, limits.maxFrames, timing);
     std::vector<Guard> guardPlan;
     PlanGuards(start, timing, limits.maxFrames, guardPlan);
-    size_t guardCount = size_t(start.guardCount);
+    size_t threads = limits.threads > 0 ? size_t(limits.threads) : std::max(1u, std::thread::hardware_concurrency());
+    result.threads = int(threads);
+    BeamSearch search(start, timing, guardPlan, limits, threads);
 
-    std::vector<Link> links{{-1, KeyNone}};
-    std::vector<State> layer{{start.playerX, start.playerY, start.playerVX, start.playerVY, {0, 0}, 0, 0, 0}};
-    // Cells reached by a state kept in some layer, and cells of this layer:
-    // a state the beam drops leaves its cell open for a later one.
-    CellSet seen, layerCells;
-    Level work = start;
-    std::vector<State> next;
-
-    for (long f = 0; f < limits.maxFrames && !layer.empty(); ++f) {
-        next.clear();
-        layerCells.Clear();
-        float dt = timing.frameTime[size_t(f)];
-        // The guards after this frame, as every child sees them.
-        uint64_t guardsKey = GuardsKey(guardPlan.data() + size_t(f + 1) * guardCount, start.guardCount, limits.guardCell);
-        for (const State& s : layer) {
-            for (uint8_t keys : KeyChoices) {
-                work.playerX = s.x;
-                work.playerY = s.y;
-                work.playerVX = s.vx;
-                work.playerVY = s.vy;
-                work.burningBoxes = s.burningCount;
-                for (int i = 0; i < work.boxCount; ++i) work.boxes[i].burning = (s.burning[i >> 6] >> (i & 63)) & 1;
-                std::copy_n(guardPlan.begin() + ptrdiff_t(size_t(f) * guardCount), guardCount, work.guards);
-                int outcome = SimulateFrame(work, dt, keys);
-                ++result.statesExplored;
-                if (outcome == ObjectsLoss) continue;
-                links.push_back({s.link, keys});
-                if (outcome == ObjectsWin) {
-                    result.solved = true;
-                    result.frames = f + 1;
-                    for (int l = int(links.size()) - 1; l > 0; l = links[size_t(l)].parent)
-                        result.inputs.push_back(links[size_t(l)].keys);
-                    std::reverse(result.inputs.begin(), result.inputs.end());
-                    return true;
-                }
-                State child{work.playerX, work.playerY, work.playerVX, work.playerVY, {0, 0}, work.burningBoxes,
-                            int(links.size()) - 1, 0};
-                for (int i = 0; i < work.boxCount; ++i)
-                    if (work.boxes[i].burning) child.burning[i >> 6] |= uint64_t(1) << (i & 63);
-                uint64_t key = Mix(guardsKey, uint64_t(CellOf(child.x, limits.cell)));
-                key = Mix(key, uint64_t(CellOf(child.y, limits.cell)));
-                key = Mix(key, uint64_t(CellOf(child.vy, limits.fallCell)));
-                key = Mix(key, uint64_t((child.vx > 0) - (child.vx < 0) + 1));
-                key = Mix(key, child.burning[0]);
-                key = Mix(key, child.burning[1]);
-                if (seen.Contains(key) || !layerCells.Insert(key)) {
-                    links.pop_back();
-                    continue;
-                }
-                child.cell = key;
-                next.push_back(child);
-            }
-            if (result.statesExplored >= limits.maxStates) return false;
-        }
-        result.layerPeak = std::max(result.layerPeak, long(next.size()));
-        if (long(next.size()) > limits.beamWidth) {
-            result.beamCut = true;
-            std::vector<std::pair<double, size_t>> order;
-            order.reserve(next.size());
-            for (size_t i = 0; i < next.size(); ++i)
-                order.push_back({-1000.0 * next[i].burningCount + GoalDistance(start, next[i]), i});
-            std::nth_element(order.begin(), order.begin() + limits.beamWidth, order.end());
-            std::vector<State> kept;
-            kept.reserve(size_t(limits.beamWidth));
-            for (long i = 0; i < limits.beamWidth; ++i) kept.push_back(next[order[size_t(i)].second]);
-            next.swap(kept);
-        }
-        for (const State& kept : next) seen.Insert(kept.cell);
-        layer.swap(next);
+    std::vector<long> beams;
+    long widest = std::max(1L, limits.beamWidth);
+    for (long b = limits.firstBeam; b > 0 && b < widest; b *= BeamGrowth) beams.push_back(b);
+    beams.push_back(widest);
+    for (size_t i = 0; i < beams.size(); ++i) {
+        result.beam = beams[i];
+        if (search.Run(beams[i], limits.maxFrames, limits.maxStates, began, result)) return true;
+        if (result.statesExplored >= limits.maxStates) return false;
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         if (seconds > limits.maxSeconds) return false;
     }

@@ -4,6 +4,18 @@
 // their position, fall speed, facing and burning boxes fall in one cell;
 // where guards patrol, the frame number is part of the state. A layer that
 // grows past the beam width keeps the states nearest their next goal.
+//
+// The beam widens in steps: a narrow beam that heads for the boxes and the
+// exit wins most levels after a small part of the work, and a wider one is
+// only tried when a narrower one runs out of states or of its share of the
+// work. States that have fallen below everything that could still carry,
+// burn or let them out are dropped. Every layer is played on all threads,
+// and the result does not depend on their number: the same level gives the
+// same solution.
+//
+// Every child is a real frame of the game's own step (SimulateFrame), so the
+// keys on a state's path play back to exactly that state: the solution wins
+// when replayed.
 #pragma once
 #include "game/level.h"
 #include "tools/leveltool/inputs.h"
@@ -11,21 +23,25 @@
 
 struct SolveLimits {
     long maxFrames = 3000;
-    long maxStates = 200000000;  // states explored
+    long maxStates = 200000000;  // states explored, all widths together
     double maxSeconds = 600;
-    long beamWidth = 40000;
+    long beamWidth = 40000;      // the widest beam
+    long firstBeam = 1250;       // the first beam; each next one is four times wider (0: the widest only)
     double cell = 3;             // position cell, drawing units
     double fallCell = 6;         // fall speed cell, step units
     double guardCell = 6;        // guard position cell, drawing units
+    int threads = 0;             // 0: one a core
 };
 
 struct SolveResult {
     bool solved = false;
     InputSequence inputs;
-    long statesExplored = 0;
-    long frames = 0;    // frames of the winning run
-    long layerPeak = 0;  // the widest layer
+    long statesExplored = 0;  // frames played, all widths together
+    long frames = 0;          // frames of the winning run
+    long layerPeak = 0;       // the widest layer
     bool beamCut = false;
+    long beam = 0;            // the beam width that won (or the last tried)
+    int threads = 0;
 };
 
 bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits& limits, SolveResult& result);
