@@ -6,6 +6,7 @@
 #include "game/play.h"
 #include "platform/audio.h"
 #include "platform/platform.h"
+#include "profile/level_slot.h"
 #include "render/draw.h"
 #include "render/text.h"
 
@@ -29,26 +30,6 @@ void FreeResultFonts(const ResultFonts& fonts) {
     FreeFontLists(fonts.line);
 }
 
-// The level's slot in the settings tables, or null outside them.
-bool* PassedFlag(Settings& s) {
-    if (s.currentPack == 2 && s.currentLevel >= 1 && s.currentLevel <= NewPackLevels)
-        return &s.newPackPassed[s.currentLevel - 1];
-    if (s.currentPack == 1 && s.currentLevel >= 1 && s.currentLevel <= OldPackLevels)
-        return &s.oldPackPassed[s.currentLevel - 1];
-    return nullptr;
-}
-
-int* WinCounter(Settings& s) {
-    bool* flag = PassedFlag(s);
-    if (!flag) return nullptr;
-    return s.currentPack == 2 ? &s.newPackWins[s.currentLevel - 1] : &s.oldPackWins[s.currentLevel - 1];
-}
-
-int* LossCounter(Settings& s) {
-    if (!PassedFlag(s)) return nullptr;
-    return s.currentPack == 2 ? &s.newPackLosses[s.currentLevel - 1] : &s.oldPackLosses[s.currentLevel - 1];
-}
-
 // One pass of a result screen after its texts are drawn: true when 'R' or 'Z'
 // ends it; otherwise the frame is shown and the screen waits a little.
 bool ResultKeys(int& menuReturnCount) {
@@ -69,21 +50,22 @@ bool ResultKeys(int& menuReturnCount) {
 }  // namespace
 
 void CountWin(Settings& settings) {
-    if (bool* flag = PassedFlag(settings)) {
+    LevelSlot level = ChosenLevel(settings);
+    if (bool* flag = PassedFlag(settings, level)) {
         *flag = true;
-        CountOne(*WinCounter(settings));
+        CountOne(*WinCounter(settings, level));
     }
 }
 
 int CountLoss(Settings& settings) {
-    int* counter = LossCounter(settings);
+    int* counter = LossCounter(settings, ChosenLevel(settings));
     if (!counter) return 0;
     CountOne(*counter);
     return *counter;
 }
 
 bool StoreRunIfFaster(const char* folder, const std::vector<GhostFrame>& run) {
-    std::string path = std::string(folder ? folder : "") + "//ghost.pg";
+    std::string path = OwnGhostIn(folder ? folder : "");
     std::vector<GhostFrame> stored;
     LoadGhostSamples(path.c_str(), stored);
     if (!RunBeatsGhost(stored, run)) return false;

@@ -5,6 +5,7 @@
 
 #include "game/ghost.h"
 #include "platform/platform.h"
+#include "profile/level_slot.h"
 #include "render/draw.h"
 
 namespace {
@@ -20,19 +21,12 @@ const int OwnBoxY = 500;
 const int WorldBoxY = 600;
 
 // The wins and losses of the current level; 0 for a level outside its pack.
+// Every pack but the old one is the new pack here.
 void LevelCounters(const Settings& s, int& wins, int& losses) {
-    wins = 0;
-    losses = 0;
-    int i = s.currentLevel - 1;
-    if (s.currentPack == 1) {
-        if (i < 0 || i >= OldPackLevels) return;
-        wins = s.oldPackWins[i];
-        losses = s.oldPackLosses[i];
-    } else {
-        if (i < 0 || i >= NewPackLevels) return;
-        wins = s.newPackWins[i];
-        losses = s.newPackLosses[i];
-    }
+    LevelSlot slot = ChosenLevel(s);
+    if (slot.pack != OldPack) slot.pack = NewPack;
+    wins = LevelWins(s, slot);
+    losses = LevelLosses(s, slot);
 }
 
 void ReleaseLevelScreen(CheckBox* boxes, Button& play, Texture*& frame, int& titleFont) {
@@ -48,10 +42,10 @@ void ReleaseLevelScreen(CheckBox* boxes, Button& play, Texture*& frame, int& tit
 }  // namespace
 
 void MakeLevelPaths(int pack, int level, LevelPaths& paths) {
-    const char* packFolder = pack == 1 ? "ZB1" : "ZB_V.R.N";
-    std::snprintf(paths.worldGhost, sizeof paths.worldGhost, "Data\\levels\\%s\\level%d\\wghost.pg", packFolder, level);
-    std::snprintf(paths.ownGhost, sizeof paths.ownGhost, "Data\\levels\\%s\\level%d\\ghost.pg", packFolder, level);
-    std::snprintf(paths.folder, sizeof paths.folder, "data\\levels\\%s\\level%d", packFolder, level);
+    LevelSlot slot{pack, level};
+    std::snprintf(paths.worldGhost, sizeof paths.worldGhost, "%s", WorldGhostFile(slot).c_str());
+    std::snprintf(paths.ownGhost, sizeof paths.ownGhost, "%s", OwnGhostFile(slot).c_str());
+    std::snprintf(paths.folder, sizeof paths.folder, "%s", LevelFolder(slot).c_str());
 }
 
 double GhostFileTime(const char* path) {

@@ -6,6 +6,7 @@
 #include "menus/level_screen.h"
 #include "platform/audio.h"
 #include "platform/platform.h"
+#include "profile/level_slot.h"
 #include "render/draw.h"
 
 const LevelList LevelLists[LevelListCount] = {
@@ -50,7 +51,7 @@ int TileLevel(const LevelList& list, int tile) {
 
 int TileShownNumber(const Settings& settings, const LevelList& list, int tile) {
     int level = TileLevel(list, tile);
-    bool passed = list.pack == 1 ? settings.oldPackPassed[level - 1] : settings.newPackPassed[level - 1];
+    bool passed = LevelPassed(settings, LevelSlot{list.pack == OldPack ? OldPack : NewPack, level});
     return passed ? PassedShownNumber : level;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "profile/level_slot.h"
 #include "render/punk.h"
 
 namespace {
@@ -112,12 +113,7 @@ void SetStartSettings(Settings& settings) {
     settings.punkStanding = LoadBitmap("Data\\Images\\Punk\\Vexdal_ stop.bmp");
 }
 
-bool PlayerGhostExists(int pack, int level) {
-    char path[96];
-    const char* format = pack == 1 ? "Data\\levels\\ZB1\\level%d\\ghost.pg" : "Data\\levels\\ZB_V.R.N\\level%d\\ghost.pg";
-    std::snprintf(path, sizeof path, format, level);
-    return GameFileExists(path);
-}
+bool PlayerGhostExists(int pack, int level) { return GameFileExists(OwnGhostFile(LevelSlot{pack, level}).c_str()); }
 
 int ParseSettingsText(const std::string& text, Settings& settings, GhostFileTest ghostExists) {
     if (!ghostExists) ghostExists = PlayerGhostExists;
