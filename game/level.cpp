@@ -1,7 +1,10 @@
 #include "game/level.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "game/ghost.h"
@@ -86,6 +89,34 @@ std::string Describe(const LevelProblems& p) {
     return text + "first: " + p.first;
 }
 
+int HeldCount(int count) { return count < 0 ? 0 : count > MaxLevelObjects ? MaxLevelObjects : count; }
+
+// One line of whole numbers, a space between them.
+void AppendLine(std::string& out, std::initializer_list<int> numbers) {
+    const char* separator = "";
+    for (int n : numbers) {
+        out += separator;
+        out += std::to_string(n);
+        separator = " ";
+    }
+    out += '\n';
+}
+
+// A guard's number as the reader takes it back to the same float: a whole
+// value plainly ("600"), any other with the fewest digits that do.
+std::string RealText(float value) {
+    char text[64];
+    if (std::isfinite(value) && value == std::trunc(value)) {
+        std::snprintf(text, sizeof text, "%.0f", double(value));
+        return text;
+    }
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, double(value));
+        if (float(std::strtod(text, nullptr)) == value) break;
+    }
+    return text;
+}
+
 }  // namespace
 
 void InitLevel(Level& level) {
@@ -136,12 +167,12 @@ bool ParseLevelText(Level& level, const char* text, size_t size, std::string& pr
         o.burning = false;
     }
     p.Skip(boxes, 2);
-    // A trampoline is stored as y, x1, x2, strength.
+    // A trampoline is written x1, x2, y, strength (the record keeps y first).
     for (int i = 0; i < level.trampolineCount; ++i) {
         Trampoline& o = level.trampolines[i];
-        o.y = p.Whole("trampoline", i);
         o.x1 = p.Whole("trampoline", i);
         o.x2 = p.Whole("trampoline", i);
+        o.y = p.Whole("trampoline", i);
         o.strength = p.Whole("trampoline", i);
     }
     p.Skip(trampolines, 4);
@@ -152,6 +183,40 @@ bool ParseLevelText(Level& level, const char* text, size_t size, std::string& pr
     bool whole = found.missing == 0 && found.malformed == 0 && found.outOfRange == 0;
     problems = whole ? std::string() : Describe(found);
     return whole;
+}
+
+std::string FormatLevelText(const Level& level) {
+    int platforms = HeldCount(level.platformCount), walls = HeldCount(level.wallCount);
+    int guards = HeldCount(level.guardCount), boxes = HeldCount(level.boxCount);
+    int trampolines = HeldCount(level.trampolineCount);
+    std::string out;
+    AppendLine(out, {level.wrapX ? 1 : 0, level.wrapY ? 1 : 0});
+    AppendLine(out, {level.startX, level.startY});
+    for (int count : {platforms, walls, guards, boxes, trampolines}) AppendLine(out, {count});
+    for (int i = 0; i < platforms; ++i) {
+        const Platform& o = level.platforms[i];
+        AppendLine(out, {o.x1, o.x2, o.y});
+    }
+    for (int i = 0; i < walls; ++i) {
+        const Wall& o = level.walls[i];
+        AppendLine(out, {o.x, o.y1, o.y2});
+    }
+    for (int i = 0; i < guards; ++i) {
+        const Guard& o = level.guards[i];
+        out += RealText(o.x) + " " + RealText(o.y) + " " + RealText(o.minX) + " " + RealText(o.maxX) + "\n";
+    }
+    for (int i = 0; i < boxes; ++i) AppendLine(out, {level.boxes[i].x, level.boxes[i].y});
+    for (int i = 0; i < trampolines; ++i) {
+        const Trampoline& o = level.trampolines[i];
+        AppendLine(out, {o.x1, o.x2, o.y, o.strength});
+    }
+    AppendLine(out, {level.exitX, level.exitY});
+    return out;
+}
+
+bool WriteLevelFile(const char* folder, const Level& level) {
+    std::string path = std::string(folder ? folder : "") + "\\level.txt";
+    return WriteGameFileAtomically(path.c_str(), FormatLevelText(level));
 }
 
 bool LoadLevelObjects(Level& level, const char* folder) {

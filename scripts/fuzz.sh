@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes the game's file readers with libFuzzer under AddressSanitizer and
+# Fuzzes the game's file readers, and the level writer against the level
+# reader (level_roundtrip), with libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in build-fuzz/ (clang):
-#   scripts/fuzz.sh <bmp|level|ghost|settings|all> [seconds per target, default 600]
-# "all" runs the four targets two at a time. Everything runs under nice -n 19.
+#   scripts/fuzz.sh <bmp|level|level_roundtrip|ghost|settings|all> [seconds per target, default 600]
+# "all" runs the five targets two at a time. Everything runs under nice -n 19.
 # Seeds are made fresh from the game files of the plain build (build-rel/); what the fuzzer finds
 # stays in build-fuzz/corpus/<target>/, crashing inputs in
 # build-fuzz/artifacts/<target>/, and the output in build-fuzz/logs/<target>.log.
@@ -12,9 +13,9 @@ root=$(pwd)
 what=${1:-}
 seconds=${2:-600}
 case "$what" in
-  bmp|level|ghost|settings) targets=("$what") ;;
-  all) targets=(bmp level ghost settings) ;;
-  *) echo "usage: scripts/fuzz.sh <bmp|level|ghost|settings|all> [seconds]" >&2; exit 2 ;;
+  bmp|level|level_roundtrip|ghost|settings) targets=("$what") ;;
+  all) targets=(bmp level level_roundtrip ghost settings) ;;
+  *) echo "usage: scripts/fuzz.sh <bmp|level|level_roundtrip|ghost|settings|all> [seconds]" >&2; exit 2 ;;
 esac
 
 build=build-fuzz
@@ -54,6 +55,9 @@ cat >"$seeds/text.dict" <<'DICT'
 "101"
 "-5"
 "0.5"
+"0.1"
+"-0"
+"1e-7"
 "1e30"
 "-1e30"
 "nan"
@@ -73,14 +77,14 @@ run_one() {
   local t=$1
   local corpus="$build/corpus/$t" artifacts="$build/artifacts/$t/"
   mkdir -p "$corpus" "$artifacts"
-  local extra=()
+  local extra=() seeded="$seeds/${t%_roundtrip}"
   case "$t" in
     bmp) extra=(-max_len=65536) ;;
     *) extra=(-max_len=16384 -dict="$seeds/text.dict") ;;
   esac
   echo "fuzz: $t for ${seconds}s (log $build/logs/$t.log)"
   local rc=0
-  nice -n 19 "$build/fuzz/fuzz_$t" "$corpus" "$seeds/$t" \
+  nice -n 19 "$build/fuzz/fuzz_$t" "$corpus" "$seeded" \
     -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$artifacts" "${extra[@]}" >"$build/logs/$t.log" 2>&1 || rc=$?
   grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb|^Done ' "$build/logs/$t.log" | sed "s/^/fuzz: $t: /" || true

@@ -216,7 +216,7 @@ std::vector<LevelCase> DamagedLevels() {
         {"letters for numbers", "0 0\nten 20\n1 0 0 0 0\nzero 1000 seven\n870 470\n", false, 1, 0, 0, 870, 470},
         {"NaN and 1e30 for a guard", "0 0\n10 20\n0 0 2 0 0\nnan 600 nan 900\n1e30 600 -1e30 1e30\n870 470\n", false,
          0, 2, 0, 870, 470},
-        {"negative trampoline strength", "0 0\n500 400\n0 0 0 0 1\n700 0 1000 -50\n870 470\n", true, 0, 0, 1, 870,
+        {"negative trampoline strength", "0 0\n500 400\n0 0 0 0 1\n0 1000 700 -50\n870 470\n", true, 0, 0, 1, 870,
          470},
     };
 }
@@ -271,7 +271,7 @@ TEST(DamagedLevel, GamePlaysWhatCouldBeRead) {
 // and stays, with no square root of a negative number anywhere.
 TEST(DamagedLevel, NegativeTrampolineStrengthThrowsNoOne) {
     bool whole;
-    auto level = ParseLevel("0 0\n500 400\n0 0 0 0 1\n700 0 1000 -50\n870 470\n", whole);
+    auto level = ParseLevel("0 0\n500 400\n0 0 0 0 1\n0 1000 700 -50\n870 470\n", whole);
     ASSERT_EQ(level->trampolines[0].strength, -50);
     level->playerX = 500;
     level->playerY = 400;

@@ -36,7 +36,7 @@ TEST(LevelFile, ReadsEveryTableInOrder) {
         "480 500 700\n"
         "400 550 300 700\n"
         "350 720\n610 580\n"
-        "740 100 250 80\n"
+        "100 250 740 80\n"
         "900 700\n");
     EXPECT_TRUE(level->wrapX);
     EXPECT_FALSE(level->wrapY);
@@ -61,7 +61,7 @@ TEST(LevelFile, ReadsEveryTableInOrder) {
     EXPECT_EQ(level->boxes[1].y, 580);
     EXPECT_FALSE(level->boxes[1].burning);
     ASSERT_EQ(level->trampolineCount, 1);
-    // A trampoline is stored as y, x1, x2, strength.
+    // Written x1, x2, y, strength: each number lands in its own field.
     EXPECT_EQ(level->trampolines[0].y, 740);
     EXPECT_EQ(level->trampolines[0].x1, 100);
     EXPECT_EQ(level->trampolines[0].x2, 250);
