@@ -129,6 +129,26 @@ TEST(Levels, SolverWinsASmallLevelAndItsAnswerReplays) {
     }
 }
 
+TEST(Levels, SolverOnTwoThreadsFindsTheOneThreadWinPastAGuard) {
+    // A guard patrols the floor between the drop from the start ledge, the box
+    // and the steps up to the exit: the guard's place is part of every state.
+    const std::string guarded =
+        "0 0\n100 510\n4 0 1 1 0\n0 400 560\n0 1000 760\n600 700 680\n800 1000 600\n700 710 400 1000\n500 740\n900 550\n";
+    std::string dir = MakeLevel("guarded", guarded, "");
+    std::string solutions[2];
+    for (int threads : {1, 2}) {
+        std::string out = dir + "/solution" + std::to_string(threads) + ".txt";
+        ToolRun solved =
+            RunLevelTool("solve '" + dir + "' --pacing 50 --threads " + std::to_string(threads) + " --write --out '" + out + "'");
+        ASSERT_EQ(solved.exitCode, 0) << threads << solved.out;
+        ToolRun replay = RunLevelTool("verify '" + dir + "' --pacing 50 --inputs '" + out + "'");
+        EXPECT_EQ(replay.exitCode, 0) << threads << replay.out;
+        solutions[threads - 1] = ReadText(out);
+    }
+    EXPECT_FALSE(solutions[0].empty());
+    EXPECT_EQ(solutions[0], solutions[1]);
+}
+
 TEST(Levels, GhostIsRecordedAsThePlayLoopRecords) {
     // Standing still after three steps: one sample for the first frame, one
     // for every frame the truncated position changes, none while standing.
