@@ -227,7 +227,7 @@ private:
     void Expand(float dt, const Guard* guards, uint64_t guardsKey) {
         size_t guardCount = size_t(start_.guardCount);
         size_t n = layer_.size();
-        size_t threads = std::min(threads_, std::max<size_t>(1, n / 64));
+        size_t threads = n >= 256 ? threads_ : 1;
         children_.resize(threads);
         std::vector<Win> wins(threads);
         // A thread stops at its first win, and at a win found earlier in the
@@ -288,13 +288,14 @@ private:
         size_t total = 0;
         for (const std::vector<State>& c : children_) total += c.size();
         fresh_.assign(total, 0);
-        OnAllThreads(threads_, [&](size_t t) {
-            CellSet& cells = layerCells_[t];
-            cells.Clear();
+        size_t workers = Workers(total);
+        OnAllThreads(workers, [&](size_t t) {
+            for (size_t o = t; o < threads_; o += workers) layerCells_[o].Clear();
             size_t at = 0;
             for (const std::vector<State>& list : children_)
                 for (const State& c : list) {
-                    if (Owner(c.cell, threads_) == t && cells.Insert(c.cell)) fresh_[at] = 1;
+                    size_t o = Owner(c.cell, threads_);
+                    if (o % workers == t && layerCells_[o].Insert(c.cell)) fresh_[at] = 1;
                     ++at;
                 }
         });
@@ -305,12 +306,17 @@ private:
                 if (fresh_[at++]) next_.push_back(c);
     }
 
+    // The threads worth starting for a pass over this many states: a short
+    // pass is quicker on one than the hand-over between them.
+    size_t Workers(size_t states) const { return states >= 50000 ? threads_ : 1; }
+
     // Keeps the beam's states nearest their next goal, most boxes burning
     // first; ties go to the earlier state, so the cut is the same every time.
     void Cut(long beam) {
         std::vector<std::pair<double, size_t>> order(next_.size());
-        OnAllThreads(threads_, [&](size_t t) {
-            size_t n = next_.size(), begin = n * t / threads_, end = n * (t + 1) / threads_;
+        size_t workers = Workers(next_.size());
+        OnAllThreads(workers, [&](size_t t) {
+            size_t n = next_.size(), begin = n * t / workers, end = n * (t + 1) / workers;
             for (size_t i = begin; i < end; ++i)
                 order[i] = {(next_[i].novel ? 0 : 1.0e7) - 1000.0 * next_[i].burningCount +
                                 GoalDistance(start_, next_[i]),
@@ -335,10 +341,12 @@ private:
             links_.push_back({s.link, s.keys});
             s.link = int(links_.size()) - 1;
         }
-        OnAllThreads(threads_, [&](size_t t) {
+        size_t workers = Workers(next_.size());
+        OnAllThreads(workers, [&](size_t t) {
             for (const State& s : next_) {
-                if (Owner(s.cell, threads_) == t) seen_[t].Insert(s.cell);
-                if (start_.guardCount && Owner(s.place, threads_) == t) places_[t].Insert(s.place);
+                size_t o = Owner(s.cell, threads_), p = Owner(s.place, threads_);
+                if (o % workers == t) seen_[o].Insert(s.cell);
+                if (start_.guardCount && p % workers == t) places_[p].Insert(s.place);
             }
         });
         layer_.swap(next_);
