@@ -10,6 +10,7 @@
 #include "game/ghost.h"
 #include "game/number_reader.h"
 #include "platform/platform.h"
+#include "profile/level_slot.h"
 
 namespace {
 
@@ -242,7 +243,8 @@ bool LoadLevelObjects(Level& level, const char* folder) {
 double LoadLevel(Level& level, const char* folder, Settings settings) {
     level.settings = settings;
     LoadLevelObjects(level, folder);
-    std::string ghostPath = std::string(folder ? folder : "") + (settings.ghostSource == 1 ? "\\ghost.pg" : "\\wghost.pg");
+    std::string inFolder = folder ? folder : "";
+    std::string ghostPath = settings.ghostSource == 1 ? OwnGhostIn(inFolder) : WorldGhostIn(inFolder);
     // The clock is read before the ghost's images load: loading counts as part of the attempt.
     double startTime = GameClockMs() / 1000.0;
     FreeLevelGhost(level);

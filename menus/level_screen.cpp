@@ -1,6 +1,7 @@
 #include "menus/level_screen.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "game/ghost.h"
@@ -98,6 +99,14 @@ bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, 
             settings.ghostSource = boxSources[b];
         }
         if (DrawButton(play)) {
+            std::string problem;
+            if (!LevelCanStart(paths.folder, problem)) {
+                // Nothing starts, so nothing is counted or saved: the list again.
+                NoticeMessageBox(("This level cannot be played: " + problem + ".").c_str(), "Zorblat");
+                SleepMs(ClickPauseLongMs);
+                ReleaseLevelScreen(boxes, play, frame, titleFont);
+                return false;
+            }
             std::snprintf(levelFolder, LevelFolderSize, "%s", paths.folder);
             FreeMenuBackdrop(backdrop);
             ReleaseLevelScreen(boxes, play, frame, titleFont);

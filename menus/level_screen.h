@@ -1,6 +1,8 @@
 // The level screen: the chosen level's record (wins, losses, the world
 // ghost's time and the player's best), the punk, and the choice of the ghost
-// to race. "Play" hands the level's folder to the level loop.
+// to race. "Play" hands the level's folder to the level loop; a level whose
+// file cannot be read does not start: the screen says so and goes back to the
+// list.
 #pragma once
 #include "menus/kit.h"
 #include "profile/settings.h"

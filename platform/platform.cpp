@@ -95,6 +95,14 @@ bool UpKeyDown() {
     return KeyTable[VK_UP] != 0;
 }
 
+void NoticeMessageBox(const char* text, const char* caption) {
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fflush(stderr);
+    if (!Backend().showsMessageBoxes) return;
+    ShowErrorBox(caption, text);
+    SetLeftButtonState(false);
+}
+
 void FatalMessageBox(const char* text, const char* caption, const char* detail) {
     std::fprintf(stderr, "%s: %s (%s)\n", caption, text, detail);
     std::fflush(stderr);

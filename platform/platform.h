@@ -40,6 +40,10 @@ bool UpKeyDown();
 // Shows a modal error box owned by the window (or writes it to standard error
 // where no box can be shown), then ends the process with exit code 0.
 [[noreturn]] void FatalMessageBox(const char* text, const char* caption, const char* detail);
+// Writes "<caption>: <text>" to standard error and shows it in a modal box
+// where boxes can be shown; the game then goes on. A press let go while the
+// box was up is taken as let go.
+void NoticeMessageBox(const char* text, const char* caption);
 
 // Milliseconds since the process started, the game's clock() on its original platform.
 long GameClockMs();

@@ -1,6 +1,14 @@
 #include "profile/level_slot.h"
 
+#include <cctype>
+#include <vector>
+
+#include "game/number_reader.h"
+
 namespace {
+
+// A level file is a few kilobytes; this much is read to look for a number.
+const size_t LevelFileLimit = 4u << 20;
 
 const char* PackFolder(int pack) { return pack == OldPack ? "ZB1" : "ZB_V.R.N"; }
 
@@ -54,4 +62,17 @@ int LevelWins(const Settings& s, LevelSlot slot) {
 int LevelLosses(const Settings& s, LevelSlot slot) {
     if (!InPack(slot)) return 0;
     return slot.pack == NewPack ? s.newPackLosses[slot.number - 1] : s.oldPackLosses[slot.number - 1];
+}
+
+bool LevelCanStart(const std::string& folder, std::string& problem) {
+    std::string path = LevelTextIn(folder);
+    std::vector<char> text;
+    if (!ReadGameText(path.c_str(), LevelFileLimit, text)) {
+        problem = "\"" + path + "\" cannot be read";
+        return false;
+    }
+    for (char c : text)
+        if (std::isdigit(static_cast<unsigned char>(c))) return true;
+    problem = "\"" + path + "\" holds no level";
+    return false;
 }

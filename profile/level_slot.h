@@ -30,6 +30,13 @@ std::string LevelTextIn(const std::string& folder);   // <folder>\level.txt
 std::string WorldGhostIn(const std::string& folder);  // <folder>\wghost.pg
 std::string OwnGhostIn(const std::string& folder);    // <folder>\ghost.pg
 
+// Whether the level in a folder can be played: its "level.txt" can be read
+// and holds at least one number. A missing or empty file would load as an
+// empty level whose exit sits on the start, won at once; such a level does
+// not start, and problem says why. (A damaged but readable file plays what
+// could be read, as it always has.)
+bool LevelCanStart(const std::string& folder, std::string& problem);
+
 // The profile's record of the level; null for a level outside the packs,
 // whose wins and losses are not kept.
 bool* PassedFlag(Settings& settings, LevelSlot slot);
