@@ -250,9 +250,10 @@ TEST(DamagedLevel, ReaderKeepsTheTablesInStep) {
     EXPECT_EQ(letters->platforms[0].x2, 1000);
 }
 
-// Through the real entry: each damaged level is played for a while (the
-// empty one is won at once, its exit lying on the start) and the game goes
-// on to the scripted close, telling what was wrong on standard error.
+// Through the real entry: each damaged level that holds a number is played
+// for a while and the game goes on to the scripted close, telling what was
+// wrong on standard error; the empty one does not start (it would be won at
+// once, its exit lying on the start): the level screen names its file.
 TEST(DamagedLevel, GamePlaysWhatCouldBeRead) {
     std::string dir = CopyGameFolder("damagedlevel");
     for (const LevelCase& c : DamagedLevels()) {
@@ -260,7 +261,9 @@ TEST(DamagedLevel, GamePlaysWhatCouldBeRead) {
         RunResult r = RunHeadlessGame(dir, ToPlayedLevel() + "+150 log played\n+1 close\n", 20000);
         EXPECT_EQ(r.exitCode, 0) << c.name << "\n" << r.err;
         EXPECT_NE(r.out.find("played"), std::string::npos) << c.name;
-        EXPECT_EQ(r.err.find("is damaged") != std::string::npos, !c.whole) << c.name << "\n" << r.err;
+        bool readable = c.text.find_first_of("0123456789") != std::string::npos;
+        EXPECT_EQ(r.err.find("is damaged") != std::string::npos, readable && !c.whole) << c.name << "\n" << r.err;
+        EXPECT_EQ(r.err.find("cannot be played") != std::string::npos, !readable) << c.name << "\n" << r.err;
         Settings s;
         EXPECT_TRUE(ProfileReadsWhole(dir, s)) << c.name;
     }
