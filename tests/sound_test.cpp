@@ -231,6 +231,7 @@ TEST(SoundEvents, BoxesIgniteInTheFrameTheyCatchFire) {
     StartAudio();
     FreeLevelGhost(*level);
     FreeSkin(skin);
+    FreePunkSprites(settings);
     fs::current_path(previous);
 
     std::vector<Asked> log = ReadSoundLog(logPath);
