@@ -11,34 +11,15 @@
 #include <sys/wait.h>
 
 #include "tests/test_support.h"
+#include "tests/tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string LevelTool() {
-    fs::path direct = fs::path(TOOLS_BIN_DIR) / "leveltool";
-    if (fs::is_regular_file(direct)) return direct.string();
-    return (direct / "leveltool").string();
-}
+std::string LevelTool() { return ToolPath("leveltool"); }
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-ToolRun RunLevelTool(const std::string& arguments) {
-    ToolRun run;
-    std::string command = "'" + LevelTool() + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-    int status = pclose(pipe);
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    return run;
-}
+ToolRun RunLevelTool(const std::string& arguments) { return RunTool("leveltool", arguments); }
 
 std::string LevelFolders[30];
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/test_support.h"
+#include "tests/tool_run.h"
 
 namespace {
 
@@ -76,29 +77,9 @@ double Rms(const Wav& w, size_t from, size_t to) {
     return to > from ? std::sqrt(sum / double((to - from) * size_t(w.channels))) / 32767.0 : 0.0;
 }
 
-std::string Soundgen() {
-    fs::path direct = fs::path(TOOLS_BIN_DIR) / "soundgen";
-    if (fs::is_regular_file(direct)) return direct.string();
-    return (direct / "soundgen").string();
-}
+std::string Soundgen() { return ToolPath("soundgen"); }
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-ToolRun RunSoundgen(const std::string& arguments) {
-    ToolRun run;
-    std::string command = "'" + Soundgen() + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-    int status = pclose(pipe);
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    return run;
-}
+ToolRun RunSoundgen(const std::string& arguments) { return RunTool("soundgen", arguments); }
 
 // Synthesizes one source text; returns the tool's run, the sound in wav.
 ToolRun Synthesize(const std::string& tag, const std::string& name, const std::string& source, Wav* wav) {

@@ -99,11 +99,13 @@ std::string CommandOutput(const std::string& command) {
     return out;
 }
 
-std::string LevelToolPath() {
-    fs::path direct = fs::path(TOOLS_BIN_DIR) / "leveltool";
+std::string ToolPath(const std::string& name) {
+    fs::path direct = fs::path(TOOLS_BIN_DIR) / name;
     if (fs::is_regular_file(direct)) return direct.string();
-    return (direct / "leveltool").string();
+    return (direct / name).string();
 }
+
+std::string LevelToolPath() { return ToolPath("leveltool"); }
 
 Pixels ReadCapture(const std::string& hostPath) {
     Pixels p;

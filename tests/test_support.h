@@ -34,8 +34,10 @@ void WriteText(const std::string& hostPath, const std::string& text);
 
 // The standard output of a shell command.
 std::string CommandOutput(const std::string& command);
-// The level tool of the Linux build.
+// A tool of the Linux build (build/tools/<name>/<name>), and the level tool.
+std::string ToolPath(const std::string& name);
 std::string LevelToolPath();
+
 
 // A captured frame read back from a BMP file.
 struct Pixels {
