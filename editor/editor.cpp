@@ -2,10 +2,12 @@
 
 #include "platform/gl.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "editor/model.h"
@@ -19,6 +21,8 @@
 #include "profile/settings.h"
 #include "render/draw.h"
 #include "render/text.h"
+#include "tools/leveltool/replay.h"
+#include "tools/leveltool/solver.h"
 
 namespace {
 
@@ -39,6 +43,20 @@ struct KeyEdges {
     void Next() { std::memcpy(before, KeyTable, sizeof before); }
 };
 
+// The solver at work on a copy of the level, on a thread of its own.
+struct Proof {
+    std::unique_ptr<Level> level;
+    std::string text;  // the level text it proves
+    SolveResult result;
+    std::atomic<long> explored{0};
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    long startedMs = 0;
+    std::thread worker;
+};
+
+const FramePacing ProofPacing{PacingHeadless, 0, StoredGhostClockStartMs};
+
 struct Editor {
     std::string folder;
     EditorModel model;
@@ -51,7 +69,64 @@ struct Editor {
     bool pressed = false;
     std::vector<GhostFrame> trail;
     std::string message;
+    std::unique_ptr<Proof> proof;      // while the solver works
+    InputSequence proved;              // the winning keys of the last proof
+    std::string provedText;            // the level text they win
+    std::vector<PlayerPoint> provedPath;
 };
+
+bool Proved(const Editor& e) { return !e.proved.empty() && e.provedText == e.model.Text(); }
+
+void StartProof(Editor& e) {
+    e.proof = std::make_unique<Proof>();
+    Proof& p = *e.proof;
+    p.level = e.model.AtStart();
+    p.text = e.model.Text();
+    p.startedMs = GameClockMs();
+    p.worker = std::thread([&p] {
+        SolveLimits limits;
+        limits.progress = &p.explored;
+        limits.cancel = &p.cancel;
+        SolveLevel(*p.level, ProofPacing, limits, p.result);
+        p.done = true;
+    });
+    e.message = "proving...";
+}
+
+// Takes the solver's answer once it is done: a win that replays is kept.
+void FinishProof(Editor& e) {
+    Proof& p = *e.proof;
+    p.worker.join();
+    e.proved.clear();
+    e.provedPath.clear();
+    if (p.result.solved) {
+        RunReport run;
+        PlayInputs(*p.level, ProofPacing, p.result.inputs, 0, run);
+        if (run.outcome == ObjectsWin) {
+            e.proved = p.result.inputs;
+            e.provedText = p.text;
+            e.provedPath = run.path;
+            e.message = "proved: won in " + std::to_string(run.frames) + " frames (" +
+                        std::to_string(p.result.statesExplored) + " states)";
+        } else {
+            e.message = "not proved: the answer did not replay to a win";
+        }
+    } else {
+        e.message = p.result.cancelled ? "not proved: cancelled" : "not proved: no win found";
+    }
+    e.proof.reset();
+}
+
+void DrawProofBar(const Editor& e) {
+    const Proof& p = *e.proof;
+    SetColour(Colour{16, 12, 28});
+    FillRect(250, 360, 750, 440);
+    SetColour(Colour{90, 60, 140});
+    long explored = p.explored.load();
+    // The bar fills toward the search's limit of states.
+    int filled = int(500.0 * std::min(1.0, double(explored) / 200000000.0) + 0.5);
+    FillRect(250, 420, 250 + std::max(2, filled), 440);
+}
 
 const Piece ToolKeys[] = {Piece::Platform, Piece::Wall, Piece::Guard, Piece::Box,
                           Piece::Trampoline, Piece::Start, Piece::Exit};
@@ -103,6 +178,12 @@ void DrawOverlay(Editor& e, const PieceAt& hover) {
         for (size_t i = 1; i < e.trail.size(); ++i)
             DrawLine(int(e.trail[i - 1].x), int(e.trail[i - 1].y) + 20, int(e.trail[i].x), int(e.trail[i].y) + 20);
     }
+    if (Proved(e) && e.provedPath.size() > 1) {
+        SetColourAndWidth(Colour{120, 255, 140}, 2);
+        for (size_t i = 1; i < e.provedPath.size(); ++i)
+            DrawLine(int(e.provedPath[i - 1].x), int(e.provedPath[i - 1].y) + 20, int(e.provedPath[i].x),
+                     int(e.provedPath[i].y) + 20);
+    }
     if (hover.kind != Piece::None) {
         SetColourAndWidth(HoverColour, 2);
         int x = MouseX, y = MouseY;
@@ -114,7 +195,7 @@ void DrawOverlay(Editor& e, const PieceAt& hover) {
     FillRect(0, BarTop, 1000, 800);
     SetColour(TextColour);
     std::string tool = std::string("placing ") + PieceName(e.tool) + (e.model.snap ? ", grid" : ", no grid") +
-                       (e.model.Changed() ? ", changed" : "");
+                       (Proved(e) ? ", proved" : ", not proved") + (e.model.Changed() ? ", changed" : "");
     PrintText(8, 790, e.font, (e.model.StatusLine(MouseX, MouseY) + "   " + tool).c_str());
     SetColour(WarningColour);
     int y = 20;
@@ -130,18 +211,11 @@ void DrawOverlay(Editor& e, const PieceAt& hover) {
 // The level played in the editor's window through the game's own play loop,
 // until 'Z', a loss or a win; 'R' restarts.
 void TestPlay(Editor& e) {
-    auto level = std::make_unique<Level>(e.model.level());
-    level->settings = e.settings;
-    level->ghost = nullptr;
     int menuReturns = 0, outcome = AttemptLeave;
     for (;;) {
-        level->playerX = level->startX;
-        level->playerY = level->startY;
-        level->playerVX = level->playerVY = 0;
-        level->burningBoxes = 0;
-        level->standing = true;
-        for (int i = 0; i < level->boxCount; ++i) level->boxes[i].burning = false;
-        for (int i = 0; i < level->guardCount; ++i) level->guards[i] = e.model.level().guards[i];
+        std::unique_ptr<Level> level = e.model.AtStart();
+        level->settings = e.settings;
+        level->ghost = nullptr;
         double start = GameClockMs() / 1000.0;
         outcome = PlayAttempt(*level, e.skin, e.settings, start, menuReturns, e.trail);
         if (outcome != AttemptLeave || menuReturns > 0) break;
@@ -157,15 +231,34 @@ void TestPlay(Editor& e) {
     }
 }
 
+// Saves "level.txt"; a proved level also gets its "solution.txt" and its
+// world ghost "wghost.pg" (the proof played at the game's pacing, recorded as
+// the play loop records). An unproved level is a draft: "draft.txt" marks it
+// and no old proof is left beside it.
 void Save(Editor& e) {
     std::error_code ec;
-    std::filesystem::create_directories(e.folder, ec);
-    if (WriteLevelFile(e.folder.c_str(), e.model.level())) {
-        e.model.MarkSaved();
-        e.message = "saved " + LevelTextIn(e.folder) + " (a draft: not proved)";
-    } else {
-        e.message = "could not save " + LevelTextIn(e.folder);
+    std::filesystem::path folder(e.folder);
+    std::filesystem::create_directories(folder, ec);
+    if (!WriteLevelFile(e.folder.c_str(), e.model.level())) {
+        e.message = "could not save " + (folder / "level.txt").string();
+        return;
     }
+    e.model.MarkSaved();
+    if (!Proved(e)) {
+        std::filesystem::remove(folder / "solution.txt", ec);
+        std::filesystem::remove(folder / "wghost.pg", ec);
+        WriteGameFileAtomically((e.folder + "\\draft.txt").c_str(),
+                                "This level is not proved yet: the game does not play it.\n");
+        e.message = "saved " + (folder / "level.txt").string() + " as a draft (not proved)";
+        return;
+    }
+    RunReport run;
+    PlayInputs(*e.model.AtStart(), ProofPacing, e.proved, 0, run);
+    bool written = WriteGameFileAtomically((e.folder + "\\solution.txt").c_str(), FormatInputs(e.proved)) &&
+                   WriteGhostFile(WorldGhostIn(e.folder).c_str(), run.samples);
+    if (written) std::filesystem::remove(folder / "draft.txt", ec);
+    e.message = written ? "saved " + folder.string() + ": level, solution and world ghost"
+                        : "could not save the proof beside " + (folder / "level.txt").string();
 }
 
 void HandleMouse(Editor& e) {
@@ -208,6 +301,7 @@ bool HandleKeys(Editor& e, const KeyEdges& keys) {
         e.message = "a new level";
     }
     if (keys.Pressed('S')) Save(e);
+    if (keys.Pressed('P')) StartProof(e);
     if (keys.Pressed('T')) TestPlay(e);
     return true;
 }
@@ -225,13 +319,27 @@ int RunEditor(const std::string& folder) {
     KeyEdges keys;
     keys.Next();
     for (;;) {
-        HandleMouse(*e);
-        if (!HandleKeys(*e, keys)) break;
+        if (e->proof) {
+            // While the solver works, only 'C' (or Escape) is taken: it cancels.
+            if (keys.Pressed('C') || keys.Pressed(0x1B)) e->proof->cancel = true;
+            if (e->proof->done) FinishProof(*e);
+            else
+                e->message = "proving: " + std::to_string(e->proof->explored.load()) + " states, " +
+                             std::to_string((GameClockMs() - e->proof->startedMs) / 1000) + " s  ('C' cancels)";
+        } else {
+            HandleMouse(*e);
+            if (!HandleKeys(*e, keys)) break;
+        }
         keys.Next();
         DrawLevel(*e);
         DrawOverlay(*e, e->model.Hit(MouseX, MouseY));
+        if (e->proof) DrawProofBar(*e);
         PresentFrame();
         SleepMs(10);
+    }
+    if (e->proof) {
+        e->proof->cancel = true;
+        e->proof->worker.join();
     }
     FreeFontLists(e->font);
     FreeSkin(e->skin);

@@ -12,7 +12,10 @@
 //   G         grid snap on and off
 //   U / I     undo / redo
 //   T         play the level here ('Z' or a loss comes back, the run drawn as a trail)
-//   S         save "level.txt" into the folder (a draft until it is proved)
+//   P         prove: the solver looks for a win on a thread of its own ('C' cancels);
+//             a win is drawn over the level and kept until the level changes
+//   S         save: "level.txt", and for a proved level "solution.txt" and the world
+//             ghost "wghost.pg"; an unproved level is saved as a draft ("draft.txt")
 //   N         a new, empty level
 //   Escape    quit
 #pragma once

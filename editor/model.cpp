@@ -66,6 +66,18 @@ bool EditorModel::Load(const std::string& text, std::string& problems) {
 
 std::string EditorModel::Text() const { return FormatLevelText(*level_); }
 
+std::unique_ptr<Level> EditorModel::AtStart() const {
+    auto start = std::make_unique<Level>(*level_);
+    start->playerX = start->startX;
+    start->playerY = start->startY;
+    start->playerVX = start->playerVY = 0;
+    start->burningBoxes = 0;
+    start->events = ObjectEvents{};
+    start->standing = true;
+    for (int i = 0; i < start->boxCount; ++i) start->boxes[i].burning = false;
+    return start;
+}
+
 int EditorModel::Snap(int v) const {
     if (!snap || grid <= 1) return v;
     return int(std::lround(double(v) / grid)) * grid;

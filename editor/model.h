@@ -45,6 +45,9 @@ public:
     std::string Text() const;  // the level as "level.txt" would hold it
 
     const Level& level() const { return *level_; }
+    // A copy of the level as the game loads it for an attempt: the player at
+    // the start, still, no box burning.
+    std::unique_ptr<Level> AtStart() const;
 
     // Grid snap: positions round to the grid when on.
     bool snap = true;
