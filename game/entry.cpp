@@ -14,6 +14,8 @@
 #include "game/results.h"
 #include "game/skin.h"
 #include "menus/intro.h"
+#include "menus/kit.h"
+#include "menus/level_screen.h"
 #include "menus/main_menu.h"
 #include "platform/fonts.h"
 #include "platform/audio.h"
@@ -65,9 +67,35 @@ void FreeGameState(GameState& game) {
     FreePunkSprites(game.settings);
 }
 
+// The level screen of a level folder and its attempts, until "Back".
+void RunOwnLevel(GameState& game, const char* folder) {
+    game.settings.currentPack = 0;  // no pack: nothing of it is counted
+    game.settings.currentLevel = 0;
+    for (;;) {
+        PlayMusic(Sound::MenuMusic);
+        MenuBackdrop backdrop = LoadMenuBackdrop();
+        Button back;
+        CreateBackButton(back);
+        std::snprintf(game.levelFolder, sizeof game.levelFolder, "%s", folder);
+        bool play = LevelScreen(backdrop, game.settings, back, game.level.fireFrames, game.levelFolder);
+        ReleaseButton(back);
+        if (!play) {
+            FreeMenuBackdrop(backdrop);
+            return;
+        }
+        LoadSkin(game.skin, game.settings);
+        game.menuReturnCount = 0;
+        RunLevelLoop(game);
+    }
+}
+
 }  // namespace
 
-int GameMain() {
+int GameMain(const char* ownLevel) {
+    if (ownLevel && GameFileExists((std::string(ownLevel) + "\\draft.txt").c_str())) {
+        std::fprintf(stderr, "%s is a draft: prove it in the editor before playing it\n", ownLevel);
+        return 2;
+    }
     std::srand(unsigned(CalendarTime()));
     StartWindowThread("", 1000, 800);
     PresentFrame();
@@ -84,6 +112,11 @@ int GameMain() {
     CheckGlError();
     RunIntro(game->level.fireFrames, FireFrameCount);
     CheckGlError();
+    if (ownLevel) {
+        RunOwnLevel(*game, ownLevel);
+        FreeGameState(*game);
+        return 0;
+    }
 
     for (;;) {
         std::memset(game->levelFolder, 0, sizeof game->levelFolder);

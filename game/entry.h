@@ -2,4 +2,8 @@
 #pragma once
 
 // Runs the game from start-up to "Exit"; returns the process exit code.
-int GameMain();
+// With ownLevel (a level folder), the game plays that level alone: its level
+// screen and the play loop, until "Back"; the profile's record of the 30
+// levels is left as it is. A folder holding a draft (not proved in the
+// editor) is refused.
+int GameMain(const char* ownLevel = nullptr);

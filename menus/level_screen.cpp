@@ -68,7 +68,10 @@ void FormatLevelScreenText(const Settings& s, double worldTime, double yourTime,
         std::snprintf(text.yourTime, LevelLineSize, "Level not Passed");
     std::snprintf(text.wins, LevelLineSize, "Wins - %d", wins);
     std::snprintf(text.losses, LevelLineSize, "Loses - %d", losses);
-    std::snprintf(text.title, LevelLineSize, "Level %d", s.currentLevel);
+    if (s.currentLevel > 0)
+        std::snprintf(text.title, LevelLineSize, "Level %d", s.currentLevel);
+    else
+        std::snprintf(text.title, LevelLineSize, "Own level");
 }
 
 bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, Texture* const* fireFrames,
@@ -85,7 +88,15 @@ bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, 
     Texture* frame = LoadBitmap("Data\\Images\\Gothic_ram.bmp");
     KeyOutColour(frame, Colour{255, 255, 255}, KeyEqual);
     LevelPaths paths;
-    MakeLevelPaths(settings.currentPack, settings.currentLevel, paths);
+    if (settings.currentPack == OldPack || settings.currentPack == NewPack) {
+        MakeLevelPaths(settings.currentPack, settings.currentLevel, paths);
+    } else {
+        // A level of no pack (zorblat --level): its folder came in levelFolder.
+        std::string folder = levelFolder;
+        std::snprintf(paths.folder, sizeof paths.folder, "%s", folder.c_str());
+        std::snprintf(paths.worldGhost, sizeof paths.worldGhost, "%s", WorldGhostIn(folder).c_str());
+        std::snprintf(paths.ownGhost, sizeof paths.ownGhost, "%s", OwnGhostIn(folder).c_str());
+    }
     double worldTime = GhostFileTime(paths.worldGhost);
     double yourTime = GhostFileTime(paths.ownGhost);
     int titleFont = MakeFontLists(TitleFace, TitleFontHeight, TitleFontWidth, 0, false, false, false);

@@ -43,7 +43,9 @@ struct LevelScreenText {
 void FormatLevelScreenText(const Settings& settings, double worldTime, double yourTime, bool ownGhostExists,
                            LevelScreenText& text);
 
-// Runs the level screen of settings.currentPack and settings.currentLevel.
+// Runs the level screen of settings.currentPack and settings.currentLevel; for
+// a pack other than the two (a level folder played on its own), levelFolder
+// holds the level's folder on entry and the record shown is empty.
 // True when "Play" was pressed: levelFolder (LevelFolderSize bytes) then holds
 // the level's folder and the backdrop has been released. False on "Back",
 // with the backdrop untouched.

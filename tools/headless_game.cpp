@@ -2,6 +2,7 @@
 //   headless_game --dir <game folder> [--script <file>] [--max-frames N]
 //                 [--real-clock] [--present-step <ms>] [--idle]
 //                 [--intro cool|fast|manual] [--sound-log <file> | --mixer-audio]
+//                 [--level <level folder>]
 // --idle runs a bare frame loop instead of the game, for testing the platform.
 // --intro cool|fast|manual: unless manual, the script is preceded by a click on
 // the intro's "Cool Fire" (the default) or "Fast Loading" button, so scripts
@@ -23,7 +24,7 @@
 
 int main(int argc, char** argv) {
     HeadlessOptions options;
-    std::string dir, script;
+    std::string dir, script, ownLevel;
     bool idle = false;
     std::string intro = "cool";
     for (int i = 1; i < argc; ++i) {
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         else if (a == "--intro") intro = next();
         else if (a == "--present-step") options.presentStepMs = std::atof(next());
         else if (a == "--sound-log") options.soundLog = next();
+        else if (a == "--level") ownLevel = next();
         else if (a == "--mixer-audio") options.mixerAudio = true;
         else {
             std::fprintf(stderr, "unknown argument %s\n", a.c_str());
@@ -72,6 +74,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!ownLevel.empty()) {
+        std::error_code ec;
+        ownLevel = std::filesystem::absolute(ownLevel, ec).string();  // before entering the game folder
+    }
     if (!dir.empty()) {
         std::error_code ec;
         std::filesystem::current_path(dir, ec);
@@ -88,5 +94,5 @@ int main(int argc, char** argv) {
             SleepMs(10);
         }
     }
-    return GameMain();
+    return GameMain(ownLevel.empty() ? nullptr : ownLevel.c_str());
 }

@@ -208,6 +208,11 @@ public:
                 Cut(beam);
             }
             Keep();
+            if (limits_.progress) limits_.progress->store(result.statesExplored);
+            if (limits_.cancel && limits_.cancel->load()) {
+                result.cancelled = true;
+                return false;
+            }
             if (result.statesExplored >= stateLimit) return false;
             double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             if (seconds > limits_.maxSeconds) return false;
@@ -394,7 +399,7 @@ bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits
     for (size_t i = 0; i < beams.size(); ++i) {
         result.beam = beams[i];
         if (search.Run(beams[i], limits.maxFrames, limits.maxStates, began, result)) return true;
-        if (result.statesExplored >= limits.maxStates) return false;
+        if (result.cancelled || result.statesExplored >= limits.maxStates) return false;
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         if (seconds > limits.maxSeconds) return false;
     }

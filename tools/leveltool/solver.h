@@ -19,6 +19,8 @@
 // keys on a state's path play back to exactly that state: the solution wins
 // when replayed.
 #pragma once
+#include <atomic>
+
 #include "game/level.h"
 #include "tools/leveltool/inputs.h"
 #include "tools/leveltool/pacing.h"
@@ -33,6 +35,10 @@ struct SolveLimits {
     double fallCell = 6;         // fall speed cell, step units
     double guardCell = 6;        // guard position cell, drawing units
     int threads = 0;             // 0: one a core
+    // For a search run beside a screen: the states explored so far are
+    // stored here after every frame, and the search stops when cancel is set.
+    std::atomic<long>* progress = nullptr;
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct SolveResult {
@@ -44,6 +50,7 @@ struct SolveResult {
     bool beamCut = false;
     long beam = 0;            // the beam width that won (or the last tried)
     int threads = 0;
+    bool cancelled = false;
 };
 
 bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits& limits, SolveResult& result);

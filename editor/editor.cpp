@@ -1,0 +1,348 @@
+#include "editor/editor.h"
+
+#include "platform/gl.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "editor/model.h"
+#include "game/ghost.h"
+#include "game/number_reader.h"
+#include "game/objects.h"
+#include "game/play.h"
+#include "game/skin.h"
+#include "platform/platform.h"
+#include "profile/level_slot.h"
+#include "profile/settings.h"
+#include "render/draw.h"
+#include "render/text.h"
+#include "tools/leveltool/replay.h"
+#include "tools/leveltool/solver.h"
+
+namespace {
+
+const Colour GridColour{70, 70, 90};
+const Colour HoverColour{255, 230, 80};
+const Colour BoundsColour{120, 200, 255};
+const Colour TrailColour{255, 255, 255};
+const Colour BarColour{16, 12, 28};
+const Colour TextColour{230, 230, 240};
+const Colour WarningColour{255, 110, 90};
+const int BarTop = 772;
+const size_t LevelFileLimit = 4u << 20;
+
+// Keys this frame and the frame before, for presses.
+struct KeyEdges {
+    unsigned char before[256] = {};
+    bool Pressed(int key) const { return KeyTable[key & 0xff] && !before[key & 0xff]; }
+    void Next() { std::memcpy(before, KeyTable, sizeof before); }
+};
+
+// The solver at work on a copy of the level, on a thread of its own.
+struct Proof {
+    std::unique_ptr<Level> level;
+    std::string text;  // the level text it proves
+    SolveResult result;
+    std::atomic<long> explored{0};
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    long startedMs = 0;
+    std::thread worker;
+};
+
+const FramePacing ProofPacing{PacingHeadless, 0, StoredGhostClockStartMs};
+
+struct Editor {
+    std::string folder;
+    EditorModel model;
+    Settings settings;
+    Skin skin{};
+    int font = 0;
+    Piece tool = Piece::Platform;
+    PieceAt held;
+    int fromX = 0, fromY = 0;
+    bool pressed = false;
+    std::vector<GhostFrame> trail;
+    std::string message;
+    std::unique_ptr<Proof> proof;      // while the solver works
+    InputSequence proved;              // the winning keys of the last proof
+    std::string provedText;            // the level text they win
+    std::vector<PlayerPoint> provedPath;
+};
+
+bool Proved(const Editor& e) { return !e.proved.empty() && e.provedText == e.model.Text(); }
+
+void StartProof(Editor& e) {
+    e.proof = std::make_unique<Proof>();
+    Proof& p = *e.proof;
+    p.level = e.model.AtStart();
+    p.text = e.model.Text();
+    p.startedMs = GameClockMs();
+    p.worker = std::thread([&p] {
+        SolveLimits limits;
+        limits.progress = &p.explored;
+        limits.cancel = &p.cancel;
+        SolveLevel(*p.level, ProofPacing, limits, p.result);
+        p.done = true;
+    });
+    e.message = "proving...";
+}
+
+// Takes the solver's answer once it is done: a win that replays is kept.
+void FinishProof(Editor& e) {
+    Proof& p = *e.proof;
+    p.worker.join();
+    e.proved.clear();
+    e.provedPath.clear();
+    if (p.result.solved) {
+        RunReport run;
+        PlayInputs(*p.level, ProofPacing, p.result.inputs, 0, run);
+        if (run.outcome == ObjectsWin) {
+            e.proved = p.result.inputs;
+            e.provedText = p.text;
+            e.provedPath = run.path;
+            e.message = "proved: won in " + std::to_string(run.frames) + " frames (" +
+                        std::to_string(p.result.statesExplored) + " states)";
+        } else {
+            e.message = "not proved: the answer did not replay to a win";
+        }
+    } else {
+        e.message = p.result.cancelled ? "not proved: cancelled" : "not proved: no win found";
+    }
+    e.proof.reset();
+}
+
+void DrawProofBar(const Editor& e) {
+    const Proof& p = *e.proof;
+    SetColour(Colour{16, 12, 28});
+    FillRect(250, 360, 750, 440);
+    SetColour(Colour{90, 60, 140});
+    long explored = p.explored.load();
+    // The bar fills toward the search's limit of states.
+    int filled = int(500.0 * std::min(1.0, double(explored) / 200000000.0) + 0.5);
+    FillRect(250, 420, 250 + std::max(2, filled), 440);
+}
+
+const Piece ToolKeys[] = {Piece::Platform, Piece::Wall, Piece::Guard, Piece::Box,
+                          Piece::Trampoline, Piece::Start, Piece::Exit};
+
+void OpenLevel(Editor& e) {
+    std::vector<char> text;
+    std::string path = LevelTextIn(e.folder);
+    if (!ReadGameText(path.c_str(), LevelFileLimit, text)) {
+        e.model.NewLevel();
+        e.message = "a new level for " + e.folder;
+        return;
+    }
+    std::string problems;
+    if (!e.model.Load(std::string(text.begin(), text.end()), problems))
+        e.message = "read what could be read: " + problems;
+    else
+        e.message = "opened " + path;
+}
+
+// The level as the game draws it, guards where they stand, the punk at the start.
+void DrawLevel(Editor& e) {
+    auto shown = std::make_unique<Level>(e.model.level());
+    shown->settings = e.settings;
+    shown->frameTime = float(1.0 / 60);
+    shown->playerX = shown->playerY = -10000;
+    shown->wrapX = shown->wrapY = false;
+    if (e.skin.backgroundTexture) DrawStretched(0, 0, 1000, 800, e.skin.backgroundTexture);
+    UpdateObjects(*shown, &e.skin, UpReleased);
+    if (e.skin.playerStanding) DrawTexture(e.skin.playerStanding, shown->startX - 25, shown->startY - 30, 60, 80);
+}
+
+void DrawOverlay(Editor& e, const PieceAt& hover) {
+    const Level& l = e.model.level();
+    if (e.model.snap && e.model.grid >= 10) {
+        SetColour(GridColour);
+        for (int x = 0; x <= 1000; x += e.model.grid * 5)
+            for (int y = 0; y < BarTop; y += e.model.grid * 5) FillRect(x, y, x + 1, y + 1);
+    }
+    SetColourAndWidth(BoundsColour, 2);
+    for (int i = 0; i < l.guardCount; ++i) {
+        const Guard& g = l.guards[i];
+        int feet = int(g.y) + 50;
+        DrawLine(int(g.minX), feet, int(g.maxX), feet);
+        DrawLine(int(g.minX), feet - 10, int(g.minX), feet + 4);
+        DrawLine(int(g.maxX), feet - 10, int(g.maxX), feet + 4);
+    }
+    if (e.trail.size() > 1) {
+        SetColourAndWidth(TrailColour, 2);
+        for (size_t i = 1; i < e.trail.size(); ++i)
+            DrawLine(int(e.trail[i - 1].x), int(e.trail[i - 1].y) + 20, int(e.trail[i].x), int(e.trail[i].y) + 20);
+    }
+    if (Proved(e) && e.provedPath.size() > 1) {
+        SetColourAndWidth(Colour{120, 255, 140}, 2);
+        for (size_t i = 1; i < e.provedPath.size(); ++i)
+            DrawLine(int(e.provedPath[i - 1].x), int(e.provedPath[i - 1].y) + 20, int(e.provedPath[i].x),
+                     int(e.provedPath[i].y) + 20);
+    }
+    if (hover.kind != Piece::None) {
+        SetColourAndWidth(HoverColour, 2);
+        int x = MouseX, y = MouseY;
+        DrawLine(x - 12, y, x + 12, y);
+        DrawLine(x, y - 12, x, y + 12);
+    }
+    SetColourAndWidth(Colour{255, 255, 255}, 1);
+    SetColour(BarColour);
+    FillRect(0, BarTop, 1000, 800);
+    SetColour(TextColour);
+    std::string tool = std::string("placing ") + PieceName(e.tool) + (e.model.snap ? ", grid" : ", no grid") +
+                       (Proved(e) ? ", proved" : ", not proved") + (e.model.Changed() ? ", changed" : "");
+    PrintText(8, 790, e.font, (e.model.StatusLine(MouseX, MouseY) + "   " + tool).c_str());
+    SetColour(WarningColour);
+    int y = 20;
+    for (const std::string& w : e.model.Warnings()) {
+        PrintText(8, y, e.font, ("! " + w).c_str());
+        y += 18;
+    }
+    SetColour(TextColour);
+    if (!e.message.empty()) PrintText(8, BarTop - 8, e.font, e.message.c_str());
+    SetColour(Colour{255, 255, 255});
+}
+
+// The level played in the editor's window through the game's own play loop,
+// until 'Z', a loss or a win; 'R' restarts.
+void TestPlay(Editor& e) {
+    int menuReturns = 0, outcome = AttemptLeave;
+    for (;;) {
+        std::unique_ptr<Level> level = e.model.AtStart();
+        level->settings = e.settings;
+        level->ghost = nullptr;
+        double start = GameClockMs() / 1000.0;
+        outcome = PlayAttempt(*level, e.skin, e.settings, start, menuReturns, e.trail);
+        if (outcome != AttemptLeave || menuReturns > 0) break;
+        SleepMs(10);
+    }
+    e.message = outcome == AttemptWin    ? "test play: won"
+                : outcome == AttemptLoss ? "test play: caught"
+                                         : "test play: left with 'Z'";
+    // Wait for 'Z' to be let go, so that it does not stay held.
+    while (KeyTable[KeyToMenu] || KeyTable[KeyRestart]) {
+        PresentFrame();
+        SleepMs(10);
+    }
+}
+
+// Saves "level.txt"; a proved level also gets its "solution.txt" and its
+// world ghost "wghost.pg" (the proof played at the game's pacing, recorded as
+// the play loop records). An unproved level is a draft: "draft.txt" marks it
+// and no old proof is left beside it.
+void Save(Editor& e) {
+    std::error_code ec;
+    std::filesystem::path folder(e.folder);
+    std::filesystem::create_directories(folder, ec);
+    if (!WriteLevelFile(e.folder.c_str(), e.model.level())) {
+        e.message = "could not save " + (folder / "level.txt").string();
+        return;
+    }
+    e.model.MarkSaved();
+    if (!Proved(e)) {
+        std::filesystem::remove(folder / "solution.txt", ec);
+        std::filesystem::remove(folder / "wghost.pg", ec);
+        WriteGameFileAtomically((e.folder + "\\draft.txt").c_str(),
+                                "This level is not proved yet: the game does not play it.\n");
+        e.message = "saved " + (folder / "level.txt").string() + " as a draft (not proved)";
+        return;
+    }
+    RunReport run;
+    PlayInputs(*e.model.AtStart(), ProofPacing, e.proved, 0, run);
+    bool written = WriteGameFileAtomically((e.folder + "\\solution.txt").c_str(), FormatInputs(e.proved)) &&
+                   WriteGhostFile(WorldGhostIn(e.folder).c_str(), run.samples);
+    if (written) std::filesystem::remove(folder / "draft.txt", ec);
+    e.message = written ? "saved " + folder.string() + ": level, solution and world ghost"
+                        : "could not save the proof beside " + (folder / "level.txt").string();
+}
+
+void HandleMouse(Editor& e) {
+    bool down = LeftButtonDown();
+    int x = MouseX, y = MouseY;
+    if (down && !e.pressed) {
+        e.held = e.model.Hit(x, y);
+        e.fromX = x;
+        e.fromY = y;
+        if (e.held.kind == Piece::None && e.tool != Piece::None && y < BarTop) {
+            if (!e.model.Place(e.tool, x, y)) e.message = std::string("no room for another ") + PieceName(e.tool);
+        }
+    } else if (down && e.held.kind != Piece::None) {
+        e.model.Drag(e.held, e.fromX, e.fromY, x, y);
+    } else if (!down && e.pressed) {
+        e.model.EndDrag();
+        e.held = PieceAt{};
+    }
+    e.pressed = down;
+}
+
+// False when the editor should end.
+bool HandleKeys(Editor& e, const KeyEdges& keys) {
+    if (keys.Pressed(0x1B)) return false;
+    for (int i = 0; i < 7; ++i)
+        if (keys.Pressed('1' + i)) e.tool = ToolKeys[i];
+    if (keys.Pressed('0')) e.tool = Piece::None;
+    PieceAt under = e.model.Hit(MouseX, MouseY);
+    if (keys.Pressed(0x08)) e.model.Delete(under);
+    if (keys.Pressed('Q')) e.model.ChangeStrength(under, -50);
+    if (keys.Pressed('E')) e.model.ChangeStrength(under, 50);
+    if (keys.Pressed('X')) e.model.ToggleWrapX();
+    if (keys.Pressed('Y')) e.model.ToggleWrapY();
+    if (keys.Pressed('G')) e.model.snap = !e.model.snap;
+    if (keys.Pressed('U') && !e.model.Undo()) e.message = "nothing to undo";
+    if (keys.Pressed('I') && !e.model.Redo()) e.message = "nothing to redo";
+    if (keys.Pressed('N')) {
+        e.model.NewLevel();
+        e.trail.clear();
+        e.message = "a new level";
+    }
+    if (keys.Pressed('S')) Save(e);
+    if (keys.Pressed('P')) StartProof(e);
+    if (keys.Pressed('T')) TestPlay(e);
+    return true;
+}
+
+}  // namespace
+
+int RunEditor(const std::string& folder) {
+    auto e = std::make_unique<Editor>();
+    e->folder = folder;
+    SetStartSettings(e->settings);
+    LoadSettings(e->settings);
+    LoadSkin(e->skin, e->settings);
+    e->font = MakeFontLists("DejaVu Sans", 15, 0, 0, false, false, false);
+    OpenLevel(*e);
+    KeyEdges keys;
+    keys.Next();
+    for (;;) {
+        if (e->proof) {
+            // While the solver works, only 'C' (or Escape) is taken: it cancels.
+            if (keys.Pressed('C') || keys.Pressed(0x1B)) e->proof->cancel = true;
+            if (e->proof->done) FinishProof(*e);
+            else
+                e->message = "proving: " + std::to_string(e->proof->explored.load()) + " states, " +
+                             std::to_string((GameClockMs() - e->proof->startedMs) / 1000) + " s  ('C' cancels)";
+        } else {
+            HandleMouse(*e);
+            if (!HandleKeys(*e, keys)) break;
+        }
+        keys.Next();
+        DrawLevel(*e);
+        DrawOverlay(*e, e->model.Hit(MouseX, MouseY));
+        if (e->proof) DrawProofBar(*e);
+        PresentFrame();
+        SleepMs(10);
+    }
+    if (e->proof) {
+        e->proof->cancel = true;
+        e->proof->worker.join();
+    }
+    FreeFontLists(e->font);
+    FreeSkin(e->skin);
+    FreePunkSprites(e->settings);
+    return 0;
+}

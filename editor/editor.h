@@ -1,0 +1,27 @@
+// The level editor's screen: the level drawn in the game's own skin, the
+// mouse placing, dragging, resizing and deleting pieces, the keys of every
+// command, the status line and the live warnings, and test play through the
+// game's own play loop.
+//
+// Keys:
+//   1-7       place: platform, wall, guard, box, trampoline, start, exit
+//   0         no piece to place: presses only take hold of pieces
+//   Backspace delete the piece under the pointer
+//   Q / E     the trampoline under the pointer 50 weaker / stronger
+//   X / Y     wrap across the sides / top and bottom on and off
+//   G         grid snap on and off
+//   U / I     undo / redo
+//   T         play the level here ('Z' or a loss comes back, the run drawn as a trail)
+//   P         prove: the solver looks for a win on a thread of its own ('C' cancels);
+//             a win is drawn over the level and kept until the level changes
+//   S         save: "level.txt", and for a proved level "solution.txt" and the world
+//             ghost "wghost.pg"; an unproved level is saved as a draft ("draft.txt")
+//   N         a new, empty level
+//   Escape    quit
+#pragma once
+#include <string>
+
+// Runs the editor on the level folder (a host path): the level there, or a new
+// one when the folder holds none. The platform's window must be open. Returns
+// when the player quits; the exit code.
+int RunEditor(const std::string& folder);
