@@ -1,6 +1,7 @@
-# The rest of the Windows build: the level tool, the headless harness and the
+# The rest of the Windows build: the level tool, the editor, the headless harness and the
 # damaged-file tests, which run under Wine (scripts/wine_check.sh).
 add_subdirectory(tools/leveltool)
+include(cmake/editor.cmake)
 
 add_executable(headless_game tools/headless_game.cpp)
 target_link_libraries(headless_game PRIVATE game_core)

@@ -2,10 +2,13 @@
 
 #include "platform/gl.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -16,7 +19,9 @@
 #include "game/objects.h"
 #include "game/play.h"
 #include "game/skin.h"
+#include "menus/intro.h"
 #include "platform/platform.h"
+#include "platform/process.h"
 #include "profile/level_slot.h"
 #include "profile/settings.h"
 #include "render/draw.h"
@@ -33,6 +38,7 @@ const Colour TrailColour{255, 255, 255};
 const Colour BarColour{16, 12, 28};
 const Colour TextColour{230, 230, 240};
 const Colour WarningColour{255, 110, 90};
+const Colour PathColour{120, 255, 140};  // the proof's winning path
 const int BarTop = 772;
 const size_t LevelFileLimit = 4u << 20;
 
@@ -73,6 +79,13 @@ struct Editor {
     InputSequence proved;              // the winning keys of the last proof
     std::string provedText;            // the level text they win
     std::vector<PlayerPoint> provedPath;
+    Texture* fireFrames[FireFrameCount] = {};  // made once, at the first test play
+    bool help = false;
+    // The game started by "Play in game", watched by a thread of its own.
+    std::thread game;
+    std::atomic<bool> gameRunning{false};
+    std::atomic<int> gameCode{0};
+    bool gameReported = true;
 };
 
 bool Proved(const Editor& e) { return !e.proved.empty() && e.provedText == e.model.Text(); }
@@ -117,15 +130,48 @@ void FinishProof(Editor& e) {
     e.proof.reset();
 }
 
+const char* const HelpLines[] = {
+    "1 platform   2 wall   3 guard   4 box   5 trampoline   6 start   7 exit   0 select only",
+    "mouse: click to place, drag a piece to move it, drag an end to resize it",
+    "Backspace delete   Q / E trampoline strength -/+   X / Y wrap across / down",
+    "G grid   U undo   I redo   N new level",
+    "T test play ('Z' returns)   P prove ('C' cancels)   S save   L play in game",
+    "H this help   Escape quit",
+};
+
+void DrawHelp(const Editor& e) {
+    SetColour(Colour{16, 12, 28});
+    FillRect(60, 280, 940, 300 + 24 * int(std::size(HelpLines)));
+    SetColour(TextColour);
+    int y = 305;
+    for (const char* line : HelpLines) {
+        PrintText(80, y, e.font, line);
+        y += 24;
+    }
+    SetColour(Colour{255, 255, 255});
+}
+
+// The solver's panel: what it has done, and a bar that fills toward the
+// search's limits (states on a log scale from a thousand, or its time).
 void DrawProofBar(const Editor& e) {
     const Proof& p = *e.proof;
-    SetColour(Colour{16, 12, 28});
-    FillRect(250, 360, 750, 440);
-    SetColour(Colour{90, 60, 140});
+    SolveLimits limits;
     long explored = p.explored.load();
-    // The bar fills toward the search's limit of states.
-    int filled = int(500.0 * std::min(1.0, double(explored) / 200000000.0) + 0.5);
-    FillRect(250, 420, 250 + std::max(2, filled), 440);
+    double seconds = (GameClockMs() - p.startedMs) / 1000.0;
+    double byStates = explored > 1000 ? std::log(explored / 1000.0) / std::log(limits.maxStates / 1000.0) : 0;
+    double share = std::clamp(std::max(byStates, seconds / limits.maxSeconds), 0.0, 1.0);
+    SetColour(BarColour);
+    FillRect(250, 340, 750, 460);
+    SetColour(TextColour);
+    PrintText(270, 370, e.font, "Proving that the level can be won...");
+    std::string line = std::to_string(explored) + " states explored, " + std::to_string(long(seconds)) + " s";
+    PrintText(270, 395, e.font, line.c_str());
+    PrintText(600, 445, e.font, "'C' cancels");
+    SetColour(Colour{50, 40, 70});
+    FillRect(270, 410, 730, 428);
+    SetColour(Colour{230, 150, 60});
+    FillRect(270, 410, 270 + std::max(2, int(460 * share + 0.5)), 428);
+    SetColour(Colour{255, 255, 255});
 }
 
 const Piece ToolKeys[] = {Piece::Platform, Piece::Wall, Piece::Guard, Piece::Box,
@@ -136,14 +182,14 @@ void OpenLevel(Editor& e) {
     std::string path = LevelTextIn(e.folder);
     if (!ReadGameText(path.c_str(), LevelFileLimit, text)) {
         e.model.NewLevel();
-        e.message = "a new level for " + e.folder;
+        e.message = "a new level for " + e.folder + "  ('H' for help)";
         return;
     }
     std::string problems;
     if (!e.model.Load(std::string(text.begin(), text.end()), problems))
         e.message = "read what could be read: " + problems;
     else
-        e.message = "opened " + path;
+        e.message = "opened " + path + "  ('H' for help)";
 }
 
 // The level as the game draws it, guards where they stand, the punk at the start.
@@ -179,7 +225,7 @@ void DrawOverlay(Editor& e, const PieceAt& hover) {
             DrawLine(int(e.trail[i - 1].x), int(e.trail[i - 1].y) + 20, int(e.trail[i].x), int(e.trail[i].y) + 20);
     }
     if (Proved(e) && e.provedPath.size() > 1) {
-        SetColourAndWidth(Colour{120, 255, 140}, 2);
+        SetColourAndWidth(PathColour, 2);
         for (size_t i = 1; i < e.provedPath.size(); ++i)
             DrawLine(int(e.provedPath[i - 1].x), int(e.provedPath[i - 1].y) + 20, int(e.provedPath[i].x),
                      int(e.provedPath[i].y) + 20);
@@ -197,25 +243,39 @@ void DrawOverlay(Editor& e, const PieceAt& hover) {
     std::string tool = std::string("placing ") + PieceName(e.tool) + (e.model.snap ? ", grid" : ", no grid") +
                        (Proved(e) ? ", proved" : ", not proved") + (e.model.Changed() ? ", changed" : "");
     PrintText(8, 790, e.font, (e.model.StatusLine(MouseX, MouseY) + "   " + tool).c_str());
+    // The last message on a strip at the top, the warnings under it.
+    SetColour(BarColour);
+    FillRect(0, 0, 1000, 24);
+    SetColour(TextColour);
+    PrintText(8, 18, e.font, e.message.c_str());
     SetColour(WarningColour);
-    int y = 20;
+    int y = 44;
     for (const std::string& w : e.model.Warnings()) {
         PrintText(8, y, e.font, ("! " + w).c_str());
         y += 18;
     }
-    SetColour(TextColour);
-    if (!e.message.empty()) PrintText(8, BarTop - 8, e.font, e.message.c_str());
     SetColour(Colour{255, 255, 255});
 }
 
 // The level played in the editor's window through the game's own play loop,
 // until 'Z', a loss or a win; 'R' restarts.
 void TestPlay(Editor& e) {
+    if (!e.fireFrames[0]) {
+        // The burning boxes' frames come from the intro's fire, as in the
+        // game: its loading screen shows once, the first time.
+        IntroScreen screen;
+        LoadIntroScreen(screen);
+        auto fire = std::make_unique<FireState>();
+        SeedFire(*fire);
+        RunLoading(screen, *fire, e.fireFrames, FireFrameCount, true, FireDotsRound);
+        FreeIntroScreen(screen);
+    }
     int menuReturns = 0, outcome = AttemptLeave;
     for (;;) {
         std::unique_ptr<Level> level = e.model.AtStart();
         level->settings = e.settings;
         level->ghost = nullptr;
+        std::copy(e.fireFrames, e.fireFrames + FireFrameCount, level->fireFrames);
         double start = GameClockMs() / 1000.0;
         outcome = PlayAttempt(*level, e.skin, e.settings, start, menuReturns, e.trail);
         if (outcome != AttemptLeave || menuReturns > 0) break;
@@ -261,6 +321,37 @@ void Save(Editor& e) {
                         : "could not save the proof beside " + (folder / "level.txt").string();
 }
 
+// Starts the game on the saved level ("zorblat --level <folder>") beside the
+// editor, which goes on while it runs. Only a saved, proved level: the game
+// refuses drafts.
+void PlayInGame(Editor& e) {
+    if (e.gameRunning) {
+        e.message = "the game is running already";
+        return;
+    }
+    if (!Proved(e) || e.model.Changed()) {
+        e.message = "prove and save the level first ('P', then 'S')";
+        return;
+    }
+    auto hostPath = [](const std::string& utf8) { return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())); };
+    std::string game = ProgramBeside("zorblat");
+    std::error_code ec;
+    if (game.empty() || !std::filesystem::exists(hostPath(game), ec)) {
+        e.message = "the game is not beside the editor";
+        return;
+    }
+    if (e.game.joinable()) e.game.join();
+    std::u8string absolute = std::filesystem::absolute(hostPath(e.folder), ec).u8string();
+    std::string folder(absolute.begin(), absolute.end());
+    e.gameRunning = true;
+    e.gameReported = false;
+    e.message = "playing in the game...";
+    e.game = std::thread([&e, game, folder] {
+        e.gameCode = RunProgram({game, "--level", folder}, "", "");
+        e.gameRunning = false;
+    });
+}
+
 void HandleMouse(Editor& e) {
     bool down = LeftButtonDown();
     int x = MouseX, y = MouseY;
@@ -268,6 +359,11 @@ void HandleMouse(Editor& e) {
         e.held = e.model.Hit(x, y);
         e.fromX = x;
         e.fromY = y;
+        // A platform's or a wall's body is ground to build on: a press there
+        // places the tool's piece, unless the tool is of that kind (or none).
+        bool ground = (e.held.kind == Piece::Platform || e.held.kind == Piece::Wall) &&
+                      e.held.grip == Grip::Body && e.tool != e.held.kind && e.tool != Piece::None;
+        if (ground) e.held = PieceAt{};
         if (e.held.kind == Piece::None && e.tool != Piece::None && y < BarTop) {
             if (!e.model.Place(e.tool, x, y)) e.message = std::string("no room for another ") + PieceName(e.tool);
         }
@@ -303,6 +399,8 @@ bool HandleKeys(Editor& e, const KeyEdges& keys) {
     if (keys.Pressed('S')) Save(e);
     if (keys.Pressed('P')) StartProof(e);
     if (keys.Pressed('T')) TestPlay(e);
+    if (keys.Pressed('L')) PlayInGame(e);
+    if (keys.Pressed('H')) e.help = !e.help;
     return true;
 }
 
@@ -330,10 +428,16 @@ int RunEditor(const std::string& folder) {
             HandleMouse(*e);
             if (!HandleKeys(*e, keys)) break;
         }
+        if (!e->gameReported && !e->gameRunning) {
+            e->gameReported = true;
+            e->message = e->gameCode == 0 ? "back from the game"
+                                          : "the game ended with code " + std::to_string(e->gameCode.load());
+        }
         keys.Next();
         DrawLevel(*e);
         DrawOverlay(*e, e->model.Hit(MouseX, MouseY));
         if (e->proof) DrawProofBar(*e);
+        if (e->help) DrawHelp(*e);
         PresentFrame();
         SleepMs(10);
     }
@@ -341,6 +445,11 @@ int RunEditor(const std::string& folder) {
         e->proof->cancel = true;
         e->proof->worker.join();
     }
+    if (e->game.joinable()) {
+        if (e->gameRunning) std::fprintf(stderr, "waiting for the game to end\n");
+        e->game.join();
+    }
+    FreeFireFrames(e->fireFrames, FireFrameCount);
     FreeFontLists(e->font);
     FreeSkin(e->skin);
     FreePunkSprites(e->settings);

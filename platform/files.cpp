@@ -12,6 +12,7 @@
 #include "platform/names.h"
 #include "platform/os.h"
 #include "platform/platform.h"
+#include "platform/process.h"
 
 namespace fs = std::filesystem;
 
@@ -189,6 +190,14 @@ bool WriteGameFileAtomically(const char* gamePath, const std::string& contents) 
         std::fprintf(stderr, "could not write %s: the old file is kept\n", target.c_str());
     }
     return ok;
+}
+
+std::string ProgramBeside(const std::string& name) {
+    fs::path exe = HostPath(ExecutablePath());
+    if (exe.empty()) return "";
+    fs::path program = exe.parent_path() / HostPath(name);
+    program += exe.extension();
+    return HostString(program);
 }
 
 void EnterProgramFolder(const char* argv0) {

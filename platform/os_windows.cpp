@@ -69,8 +69,8 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& out
     std::wstring commandLine;
     for (const std::string& a : arguments) commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(Wide(a));
     HANDLE in = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
-    HANDLE out = InheritableFile(outFile, GENERIC_WRITE, CREATE_ALWAYS);
-    HANDLE err = InheritableFile(errFile, GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE out = InheritableFile(outFile.empty() ? "NUL" : outFile, GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE err = InheritableFile(errFile.empty() ? "NUL" : errFile, GENERIC_WRITE, CREATE_ALWAYS);
     int result = -1;
     if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE) {
         STARTUPINFOW startup{};

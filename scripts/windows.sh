@@ -20,7 +20,7 @@ cmake -S . -B build-windows \
   -DZORBLAT_DEPS_PREFIX="$PWD/build-windows/deps/prefix" \
   -DZORBLAT_HOST_GAME_DIR="$PWD/build/game" \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-windows -j"$(nproc)" --target zorblat headless_game windows_tests
+cmake --build build-windows -j"$(nproc)" --target zorblat zorblat-editor headless_game windows_tests
 
 # The release: the game folder as built, with the executable stripped and a
 # short README, and no profile or ghost of anyone's.
@@ -30,7 +30,7 @@ mkdir -p "$stage"
 cp -r build-windows/game/. "$stage/"
 rm -f "$stage/Data/settings.save"
 find "$stage/Data/levels" -name ghost.pg -delete
-x86_64-w64-mingw32-strip "$stage/zorblat.exe"
+x86_64-w64-mingw32-strip "$stage/zorblat.exe" "$stage/zorblat-editor.exe"
 sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"
 rm -f build-windows/zorblat-windows-x64.zip
 (cd build-windows/release && zip -qr ../zorblat-windows-x64.zip zorblat)

@@ -34,7 +34,7 @@ std::string MakeScratchDir(const std::string& tag) {
 std::string CopyGameFolder(const std::string& tag) {
     std::string dir = MakeScratchDir(tag);
     for (const auto& entry : fs::directory_iterator(GAME_DIR)) {
-        if (entry.path().stem() == "zorblat") continue;
+        if (entry.path().stem().string().rfind("zorblat", 0) == 0) continue;  // the programs
         fs::copy(entry.path(), fs::path(dir) / entry.path().filename(), fs::copy_options::recursive);
     }
     return dir;

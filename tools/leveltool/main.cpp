@@ -6,7 +6,7 @@
 //   leveltool trace  <level folder> [--pacing P] [--inputs file]
 //   leveltool tidy   <level folder> [--pacing P] [--inputs file] [--write] [--out file]
 //   leveltool ghost  <level folder> [--out file]
-//   leveltool check  <levels folder>
+//   leveltool check  <levels folder or one level folder>
 //   leveltool script <level folder> --first-frame N [--after "<script line>"]
 //   leveltool render <level folder> <picture.png> [--game-dir D]
 //   leveltool sheet  <levels folder> <picture.png> [--game-dir D]
@@ -266,7 +266,13 @@ int WriteGhost(const Options& o) {
 int Check(const Options& o) {
     static Level level;
     int good = 0, bad = 0;
-    for (const LevelFolder& lf : AllLevelFolders()) {
+    // A folder holding a "level.txt" is one level of its own (the editor's);
+    // any other holds the game's thirty.
+    std::error_code ec;
+    bool single = std::filesystem::is_regular_file(o.words[1] + "/level.txt", ec);
+    std::vector<LevelFolder> folders = single ? std::vector<LevelFolder>{LevelFolder{".", "", 0, "Own"}}
+                                              : AllLevelFolders();
+    for (const LevelFolder& lf : folders) {
         std::string folder = o.words[1] + "/" + lf.name;
         std::vector<std::string> problems;
         InputSequence inputs;
@@ -296,7 +302,7 @@ int Check(const Options& o) {
             else if (stored != FormatGhostSamples(run.samples))
                 problems.push_back("the world ghost is not the recording of the solution");
         }
-        std::printf("%-18s %-6s %s", lf.name.c_str(), lf.group.c_str(), problems.empty() ? "good" : "BAD");
+        std::printf("%-18s %-6s %s", (single ? o.words[1] : lf.name).c_str(), lf.group.c_str(), problems.empty() ? "good" : "BAD");
         if (problems.empty()) std::printf(" %ld frames, world time %.6f s", run.frames, RunTime(run));
         for (const std::string& p : problems) std::printf("; %s", p.c_str());
         std::printf("\n");

@@ -1,0 +1,141 @@
+// A whole editor session through the editor's real entry: a level built from
+// empty with the mouse, undone and redone, saved as a draft that the game
+// refuses, test-played, proved and saved; then the saved folder passes the
+// level tool's check, and the game plays it with --level and is won with the
+// stored solution, keeping its own ghost in the folder and the profile as it
+// was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+#include "profile/settings.h"
+#include "tests/soak_script.h"
+#include "tests/test_support.h"
+#include "tests/tool_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using soak::Click;
+
+std::string Key(const std::string& name) { return "+1 key " + name + " down\n+1 key " + name + " up\n"; }
+
+// A press and let-go at (x, y), or a drag from there to (toX, toY).
+std::string Press(int x, int y) {
+    return "+1 mouse " + std::to_string(x) + " " + std::to_string(y) + "\n+0 lbutton down\n+1 lbutton up\n";
+}
+std::string Drag(int x, int y, int toX, int toY) {
+    return "+1 mouse " + std::to_string(x) + " " + std::to_string(y) + "\n+0 lbutton down\n+1 mouse " +
+           std::to_string((x + toX) / 2) + " " + std::to_string((y + toY) / 2) + "\n+1 mouse " +
+           std::to_string(toX) + " " + std::to_string(toY) + "\n+1 lbutton up\n";
+}
+
+RunResult RunEditor(const std::string& dir, const std::string& level, const std::string& script) {
+    std::string scriptPath = dir + "/editor.script";
+    WriteText(scriptPath, script);
+    RunResult r;
+    r.exitCode = RunProgram({HEADLESS_EDITOR, "--dir", dir, "--level", level, "--script", scriptPath,
+                             "--max-frames", "20000"},
+                            dir + "/editor.out", dir + "/editor.err");
+    r.out = ReadText(dir + "/editor.out");
+    r.err = ReadText(dir + "/editor.err");
+    return r;
+}
+
+// The level area of a capture (the message strip at the top left out).
+std::vector<unsigned char> LevelArea(const std::string& path) {
+    Pixels p = ReadCapture(path);
+    std::vector<unsigned char> area;
+    for (int row = 0; row + 24 < p.height; ++row)  // bottom row first
+        area.insert(area.end(), p.rgb.begin() + size_t(row) * p.width * 3,
+                    p.rgb.begin() + size_t(row + 1) * p.width * 3);
+    return area;
+}
+
+}  // namespace
+
+TEST(EditorSession, BuildsProvesAndSavesALevelThatTheGameWins) {
+    std::string dir = CopyGameFolder("editor-session");
+    std::string level = dir + "/mylevel";
+    auto capture = [&](const std::string& name) { return "+2 capture " + dir + "/" + name + ".bmp\n"; };
+
+    std::string s;
+    // The floor: a platform at the bottom left, its right end pulled across.
+    s += Press(0, 760) + Drag(150, 760, 1000, 760);
+    // A wall too high to jump, made taller from its bottom end, a trampoline
+    // before it, and a box on the floor.
+    s += Key("2") + Press(700, 560) + Drag(700, 660, 700, 760);
+    s += Key("5") + Press(560, 760);
+    s += Key("4") + Press(350, 740);
+    // A ledge high up with a guard on it.
+    s += Key("1") + Press(200, 400) + Key("3") + Press(270, 350);
+    s += "+1 mouse 500 600\n" + capture("built");
+    s += Key("U") + Key("U") + capture("undone") + Key("I") + Key("I") + capture("redone");
+    // Saved before it is proved: a draft.
+    s += Key("S") + "+2 copy mylevel\\draft.txt " + dir + "/draft-seen.txt\n";
+    // Test play: right into the wall (the fire's frames load first), back with 'Z'.
+    s += Key("T") + "+270 key RIGHT down\n+60 key RIGHT up\n" + capture("testplay") + Key("Z") + capture("trail");
+    // Prove it: the winning path shows when the solver is done.
+    s += Key("P") + capture("proving") + "+0 waitregion 0 30 1000 760 120 255 140 0\n" + capture("proved");
+    s += Key("S") + capture("saved") + Key("H") + capture("help") + "+1 key 0x1B down\n";
+
+    RunResult editor = RunEditor(dir, level, s);
+    ASSERT_EQ(editor.exitCode, 0) << editor.err << editor.out;
+    EXPECT_NE(ReadText(dir + "/draft-seen.txt").find("not proved"), std::string::npos) << "saved as a draft first";
+    EXPECT_FALSE(fs::exists(level + "/draft.txt")) << "a proved save is no draft";
+    EXPECT_EQ(LevelArea(dir + "/built.bmp"), LevelArea(dir + "/redone.bmp")) << "redo gives back what undo took";
+    EXPECT_NE(LevelArea(dir + "/built.bmp"), LevelArea(dir + "/undone.bmp"));
+    EXPECT_NE(LevelArea(dir + "/testplay.bmp"), LevelArea(dir + "/built.bmp")) << "test play shows the play loop";
+    EXPECT_EQ(ReadText(level + "/level.txt"),
+              "0 0\n60 700\n2\n1\n1\n1\n1\n"
+              "0 1000 760\n200 350 400\n"
+              "700 560 760\n"
+              "270 350 170 370\n"
+              "350 740\n"
+              "560 640 760 400\n"
+              "940 710\n");
+
+    // The saved folder is a proved level as the level tool makes them.
+    ToolRun check = RunTool("leveltool", "check '" + level + "'");
+    EXPECT_EQ(check.exitCode, 0) << check.out;
+
+    // The game refuses a draft of it, and plays and is won with the proof.
+    WriteText(level + "/draft.txt", "not proved\n");
+    RunResult refused = RunHeadlessGame(dir, "", 2000, "--level " + level);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("draft"), std::string::npos) << refused.err;
+    fs::remove(level + "/draft.txt");
+
+    std::string g = soak::LevelScreenShown + "+1 copy Data\\settings.save " + dir + "/before.save\n" +
+                    "+1 mouse 880 765\n";
+    g += CommandOutput("'" + LevelToolPath() + "' script '" + level + "' --first-frame 0 --after '+0 lbutton down'");
+    // The press on "Play" is let go once the run is won, and the pointer moved off
+    // it, before the level screen is back.
+    g += "+0 waitregion 100 260 900 440 143 73 73 0\n+1 log won\n+0 lbutton up\n+0 mouse 500 600\n";
+    g += "+1 key Z down\n+1 key Z up\n" + soak::LevelScreenShown + "+1 log back\n" + Click(70, 765);
+    RunResult game = RunHeadlessGame(dir, g, 3000, "--level " + level);
+    ASSERT_EQ(game.exitCode, 0) << game.err << game.out;
+    EXPECT_NE(game.out.find("won"), std::string::npos) << game.out;
+    EXPECT_NE(game.out.find("back"), std::string::npos) << game.out;
+    EXPECT_TRUE(fs::exists(level + "/ghost.pg")) << "the own ghost is kept beside the level";
+    // The profile's record of the thirty levels and its choices are as they were
+    // (the file itself is written anew: its passed flags are random numbers).
+    Settings before{}, after{};
+    auto anyGhost = [](int, int) { return true; };
+    ASSERT_EQ(ParseSettingsText(ReadText(dir + "/before.save"), before, anyGhost), SettingsFileNumbers);
+    ASSERT_EQ(ParseSettingsText(ReadText(dir + "/Data/settings.save"), after, anyGhost), SettingsFileNumbers);
+    auto record = [](const Settings& x) {
+        std::vector<int> r(x.oldPackPassed, x.oldPackPassed + 6);
+        r.insert(r.end(), x.newPackPassed, x.newPackPassed + 24);
+        for (const int* counters : {x.oldPackWins, x.oldPackLosses}) r.insert(r.end(), counters, counters + 6);
+        for (const int* counters : {x.newPackWins, x.newPackLosses}) r.insert(r.end(), counters, counters + 24);
+        r.insert(r.end(), {x.currentPack, x.currentLevel, x.ghostSource});
+        return r;
+    };
+    EXPECT_EQ(record(after), record(before)) << "the profile is untouched";
+    fs::remove_all(dir);
+}
