@@ -84,8 +84,8 @@ std::string& InstalledFolder() {
 // directory. Decided once a folder, and said on standard error where it is
 // not the game folder itself.
 struct Saving {
-    bool enabled = true;
-    std::string folder;  // "" for the game folder itself, else the user's save folder
+    bool enabled = true;  // false: nothing is written (what the folder holds is still read)
+    std::string folder;   // "" for the game folder itself, else the user's save folder
 };
 
 Saving DecideSaving(const std::string& here) {
@@ -105,7 +105,7 @@ Saving DecideSaving(const std::string& here) {
         fs::create_directories(HostPath(saving.folder), ec);
         usable = fs::is_directory(HostPath(saving.folder), ec) && FolderTakesNewFiles(saving.folder);
     }
-    std::string named = saving.folder.empty() ? "(no folder: HOME is not set)" : saving.folder;
+    std::string named = saving.folder.empty() ? "(none: no home folder is set)" : saving.folder;
     if (!usable) {
         std::fprintf(stderr, "%sthe save folder %s cannot be made or written: playing on without saving\n",
                      installed ? "" : "the game folder cannot be written, and ", named.c_str());
