@@ -46,6 +46,12 @@ add_custom_target(packaging_files ALL DEPENDS ${PACKAGING_GZ})
 # either. Symbols are bound at start-up (Debian's hardening).
 install(TARGETS zorblat zorblat-editor RUNTIME DESTINATION bin COMPONENT programs)
 install(TARGETS zorblat zorblat-editor RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
+# The package's copies lose the compiler's notes too, as Debian's own
+# packaging tools strip them.
+foreach(program zorblat zorblat-editor)
+  install(CODE "execute_process(COMMAND strip --remove-section=.comment --remove-section=.note
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/${program}\")" COMPONENT debian EXCLUDE_FROM_ALL)
+endforeach()
 target_link_options(zorblat PRIVATE -Wl,-z,relro,-z,now)
 target_link_options(zorblat-editor PRIVATE -Wl,-z,relro,-z,now)
 

@@ -28,5 +28,5 @@ desktop-file-validate build/packaging/org.zorblat.zorblat.desktop
 echo "-- appstreamcli validate"
 appstreamcli validate --no-net --pedantic build/packaging/org.zorblat.zorblat.metainfo.xml
 echo "-- lintian"
-lintian --info --display-info --pedantic --fail-on error,warning "$deb"
+lintian --display-info --pedantic --fail-on error,warning "$deb"
 echo "package: $deb checked"
