@@ -54,9 +54,22 @@ RunResult RunAsPlayer(const std::string& scratch, std::vector<std::string> comma
     std::vector<std::string> arguments = {"/usr/bin/setpriv", "--reuid=" + Nobody, "--regid=" + Nobody,
                                           "--clear-groups", "/usr/bin/env", "-i"};
     arguments.insert(arguments.end(), environment.begin(), environment.end());
-    // The sanitized suite's settings (scripts/sanitize.sh) go along.
-    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
-        if (const char* value = std::getenv(name)) arguments.push_back(std::string(name) + "=" + value);
+    // The sanitized suite's settings (scripts/sanitize.sh) go along, their
+    // suppression files copied where the player can read them.
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const char* value = std::getenv(name);
+        if (!value) continue;
+        std::string options = value;
+        size_t at = options.find("suppressions=");
+        if (at != std::string::npos) {
+            size_t from = at + 13, to = options.find(':', from);
+            std::string copy = scratch + "/" + name + ".supp";
+            std::error_code ec;
+            fs::copy_file(options.substr(from, to - from), copy, fs::copy_options::overwrite_existing, ec);
+            options.replace(from, to == std::string::npos ? std::string::npos : to - from, copy);
+        }
+        arguments.push_back(std::string(name) + "=" + options);
+    }
     arguments.insert(arguments.end(), command.begin(), command.end());
     RunResult result;
     result.exitCode = RunProgram(arguments, scratch + "/out", scratch + "/err");
