@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/process.h"
 #include "tests/soak_script.h"
 #include "tests/test_support.h"
@@ -122,4 +123,50 @@ TEST(SaveFolder, UnwritableHomePlaysOnWithoutSaving) {
     fs::remove_all(dir);
     fs::remove_all(home);
     fs::remove_all(scratch);
+}
+
+// Where the game plays from, by where its program lies: Data/ beside the
+// program (a build, an unzipped game) wins; else <prefix>/share/zorblat for a
+// program in <prefix>/bin or <prefix>/games, under any prefix. An installed
+// game's saves go to the user's save folder even when, as here (root), its own
+// folder could be written.
+TEST(SaveFolder, ProgramFindsItsGameFolderAndAnInstalledOneSavesOutsideIt) {
+    struct Layout {
+        const char* program;  // below the scratch folder
+        const char* dataAt;   // the folder that holds Data/
+        bool installed;
+    } layouts[] = {
+        {"opt/zorblat/bin/zorblat", "opt/zorblat/share/zorblat", true},
+        {"usr/games/zorblat", "usr/share/zorblat", true},
+        {"moved/elsewhere/bin/zorblat-editor", "moved/elsewhere/share/zorblat", true},
+        {"unzipped/zorblat", "unzipped", false},
+    };
+    fs::path before = fs::current_path();
+    std::string saves = MakeScratchDir("layout-saves");
+    ASSERT_EQ(setenv("XDG_DATA_HOME", saves.c_str(), 1), 0);
+    for (const Layout& layout : layouts) {
+        std::string root = MakeScratchDir("layout");
+        fs::create_directories(fs::path(root) / layout.program);  // stands for the program: only its place counts
+        fs::create_directories(fs::path(root) / layout.dataAt / "Data");
+        // A game with Data/ beside it is not taken for an installed one by a
+        // share/zorblat one folder up.
+        if (!layout.installed) fs::create_directories(fs::path(root) / "share/zorblat/Data");
+        ASSERT_TRUE(EnterGameFolderOf(root + "/" + layout.program)) << layout.program;
+        EXPECT_EQ(fs::current_path(), fs::canonical(fs::path(root) / layout.dataAt)) << layout.program;
+        std::string text = std::string("from ") + layout.program + "\n";
+        ASSERT_TRUE(WriteGameFileAtomically("Data\\preferences.txt", text)) << layout.program;
+        std::string own = root + "/" + layout.dataAt + "/Data/preferences.txt";
+        std::string user = saves + "/zorblat/Data/preferences.txt";
+        if (layout.installed) {
+            EXPECT_FALSE(fs::exists(own)) << layout.program;
+            EXPECT_EQ(ReadText(user), text) << layout.program;
+        } else {
+            EXPECT_EQ(ReadText(own), text) << layout.program;
+            EXPECT_NE(ReadText(user), text) << layout.program;
+        }
+        fs::current_path(before);
+        fs::remove_all(root);
+    }
+    unsetenv("XDG_DATA_HOME");
+    fs::remove_all(saves);
 }
