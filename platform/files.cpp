@@ -72,34 +72,69 @@ std::string MapUnder(const std::string& root, const char* gamePath) {
     return result.empty() ? "." : result;
 }
 
-// Where the player's files go for the game folder that is the working
-// directory: "" for that folder itself, or the user's save folder when the
-// game folder cannot be written (an installed game). Decided once a folder.
-std::string SaveFolder() {
-    static std::map<std::string, std::string> decided;
-    std::error_code ec;
-    std::string here = HostString(fs::current_path(ec));
-    auto found = decided.find(here);
-    if (found != decided.end()) return found->second;
-    std::string data = MapUnder("", "Data");
-    std::string probe = fs::is_directory(HostPath(data), ec) ? data : ".";
-    std::string folder;
-    if (!FolderTakesNewFiles(probe)) {
-        folder = UserSaveFolder();
-        std::fprintf(stderr, "the game folder cannot be written: saving under %s\n",
-                     folder.empty() ? "(no folder)" : folder.c_str());
-    }
-    decided.emplace(here, folder);
+// The game folder of an installed game (<prefix>/share/zorblat, entered from
+// <prefix>/bin): its files belong to the system, so the player's files always
+// go to the user's save folder, even where the folder could be written (a game
+// run by root, or installed under a folder the player owns).
+std::string& InstalledFolder() {
+    static std::string folder;
     return folder;
 }
 
+// Where the player's files go for the game folder that is the working
+// directory. Decided once a folder, and said on standard error where it is
+// not the game folder itself.
+struct Saving {
+    bool enabled = true;  // false: nothing is written (what the folder holds is still read)
+    std::string folder;   // "" for the game folder itself, else the user's save folder
+};
+
+Saving DecideSaving(const std::string& here) {
+    std::error_code ec;
+    bool installed = !InstalledFolder().empty() && here == InstalledFolder();
+    if (!installed) {
+        std::string data = MapUnder("", "Data");
+        std::string probe = fs::is_directory(HostPath(data), ec) ? data : ".";
+        if (FolderTakesNewFiles(probe)) return Saving{};
+    }
+    Saving saving;
+    saving.folder = UserSaveFolder();
+    // A first start makes the save folder; one that cannot be made or written
+    // leaves the game playing on without saving anything.
+    bool usable = !saving.folder.empty();
+    if (usable) {
+        fs::create_directories(HostPath(saving.folder), ec);
+        usable = fs::is_directory(HostPath(saving.folder), ec) && FolderTakesNewFiles(saving.folder);
+    }
+    std::string named = saving.folder.empty() ? "(none: no home folder is set)" : saving.folder;
+    if (!usable) {
+        std::fprintf(stderr, "%sthe save folder %s cannot be made or written: playing on without saving\n",
+                     installed ? "" : "the game folder cannot be written, and ", named.c_str());
+        saving.enabled = false;
+    } else if (!installed) {
+        std::fprintf(stderr, "the game folder cannot be written: saving under %s\n", named.c_str());
+    }
+    return saving;
+}
+
+const Saving& CurrentSaving() {
+    static std::map<std::string, Saving> decided;
+    std::error_code ec;
+    std::string here = HostString(fs::current_path(ec));
+    auto found = decided.find(here);
+    if (found == decided.end()) found = decided.emplace(here, DecideSaving(here)).first;
+    return found->second;
+}
+
 // Where a game file is written: under the save folder for relative paths when
-// the game folder cannot be written, else the game folder.
+// the game folder is not the place, else the game folder; "" when nothing
+// may be saved.
 std::string SaveTarget(const char* gamePath) {
     std::string path = gamePath ? gamePath : "";
     if (!IsRelative(path)) return MapGamePath(gamePath);
-    std::string folder = SaveFolder();
-    return folder.empty() ? MapGamePath(gamePath) : MapUnder(folder, gamePath);
+    const Saving& saving = CurrentSaving();
+    if (!saving.enabled) return std::string();
+    return saving.folder.empty() ? MapGamePath(gamePath) : MapUnder(saving.folder, gamePath);
 }
 
 // The pid in a name "<prefix><pid>" as WriteGameFileAtomically makes it
@@ -147,7 +182,7 @@ std::string MapGamePath(const char* gamePath) { return MapUnder("", gamePath); }
 std::string FindGameFile(const char* gamePath) {
     std::string path = gamePath ? gamePath : "";
     if (IsRelative(path)) {
-        std::string folder = SaveFolder();
+        std::string folder = CurrentSaving().folder;
         if (!folder.empty()) {
             std::string saved = MapUnder(folder, gamePath);
             if (Exists(saved)) return saved;
@@ -166,11 +201,12 @@ FILE* OpenGameFile(const char* gamePath, const char* mode) {
 
 bool WriteGameFileAtomically(const char* gamePath, const std::string& contents) {
     std::string target = SaveTarget(gamePath);
+    if (target.empty()) return false;  // said once, when the save folder was looked for
     fs::path targetPath = HostPath(target);
     // The save folder is made as it is needed; the game folder's own tree is
     // never added to.
     std::error_code ec;
-    if (IsRelative(gamePath ? gamePath : "") && !SaveFolder().empty())
+    if (IsRelative(gamePath ? gamePath : "") && !CurrentSaving().folder.empty())
         fs::create_directories(targetPath.parent_path(), ec);
     RemoveStaleTemporaries(targetPath);
     std::string temporary = target + ".tmp" + std::to_string(CurrentProcessId());
@@ -200,9 +236,26 @@ std::string ProgramBeside(const std::string& name) {
     return HostString(program);
 }
 
+bool EnterGameFolderOf(const std::string& exePath) {
+    std::error_code ec;
+    fs::path folder = HostPath(exePath).parent_path();
+    if (folder.empty()) return false;
+    // A build or an unpacked game keeps Data/ beside the executable; an
+    // installed one keeps it in <prefix>/share/zorblat, for <prefix>/bin.
+    fs::path installed = folder / ".." / "share" / "zorblat";
+    if (!fs::is_directory(folder / "Data", ec) && fs::is_directory(installed / "Data", ec)) {
+        fs::current_path(installed, ec);
+        if (ec) return false;
+        InstalledFolder() = HostString(fs::current_path(ec));
+        return true;
+    }
+    fs::current_path(folder, ec);
+    return !ec;
+}
+
 void EnterProgramFolder(const char* argv0) {
     std::error_code ec;
     fs::path exe = HostPath(ExecutablePath());
     if (exe.empty() && argv0) exe = fs::absolute(HostPath(argv0), ec);
-    if (!exe.empty()) fs::current_path(exe.parent_path(), ec);
+    if (!exe.empty()) EnterGameFolderOf(HostString(exe));
 }

@@ -60,8 +60,10 @@ int64_t CalendarTime();
 // matched without regard to case. Components that do not exist stay as given.
 std::string MapGamePath(const char* gamePath);
 // Where the player's files go: a game whose folder can be written keeps them
-// there; an installed one, whose folder cannot, saves them under the user's
-// save folder (see os.h) in the same layout, and reads them from there first.
+// there; an installed one, or one whose folder cannot be written, saves them
+// under the user's save folder (see os.h) in the same layout, made on first
+// use, and reads them from there first. When that folder cannot be made or
+// written, standard error says so once and the game plays on saving nothing.
 // The host path a game file is read from: the save folder's copy if there is
 // one, else the game folder's.
 std::string FindGameFile(const char* gamePath);
@@ -80,5 +82,10 @@ bool WriteGameFileAtomically(const char* gamePath, const std::string& contents);
 // The process's resident set size in kB (0 when it cannot be read).
 long ResidentKb();
 
-// Makes the folder of the running executable the working directory.
+// Makes the game folder of the running executable the working directory: the
+// executable's own folder when Data/ is there (a build, an unpacked game), else
+// <its folder>/../share/zorblat when that holds Data/ (an installed game, whose
+// player's files then always go to the user's save folder, never into its own).
 void EnterProgramFolder(const char* argv0);
+// The same for the executable at exePath; false when no folder was entered.
+bool EnterGameFolderOf(const std::string& exePath);

@@ -5,7 +5,8 @@ packages=(build-essential cmake pkg-config git
   libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libfreetype-dev libfontconfig-dev fontconfig
   fonts-kaushanscript fonts-lobster fonts-dejavu-core
-  googletest libgtest-dev clang libclang-rt-dev xvfb xauth)
+  googletest libgtest-dev clang libclang-rt-dev xvfb xauth
+  dpkg-dev file lintian appstream desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/process.h"
 #include "tests/soak_script.h"
 #include "tests/test_support.h"
@@ -19,13 +20,17 @@ namespace {
 using soak::Click;
 
 // The game run in `dir`, mounted read-only for the run in a mount namespace
-// of its own; the script lives outside it.
-RunResult RunReadOnly(const std::string& dir, const std::string& scratch, const std::string& script) {
+// of its own, with the other folders given; the script lives outside them.
+RunResult RunReadOnly(const std::string& dir, const std::string& scratch, const std::string& script,
+                      const std::vector<std::string>& alsoReadOnly = {}) {
     WriteText(scratch + "/input.script", script);
+    std::string mounts;
+    for (const std::string& folder : alsoReadOnly) mounts += "mount --bind -o ro '" + folder + "' '" + folder + "' || exit 90; ";
     RunResult result;
     result.exitCode = RunProgram({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
-                                  "mount --bind -o ro \"$0\" \"$0\" || exit 90; exec \"$@\"", dir, HEADLESS_GAME,
-                                  "--dir", dir, "--script", scratch + "/input.script", "--max-frames", "20000"},
+                                  mounts + "mount --bind -o ro \"$0\" \"$0\" || exit 90; exec \"$@\"", dir,
+                                  HEADLESS_GAME, "--dir", dir, "--script", scratch + "/input.script", "--max-frames",
+                                  "20000"},
                                  scratch + "/out", scratch + "/err");
     result.out = ReadText(scratch + "/out");
     result.err = ReadText(scratch + "/err");
@@ -83,4 +88,85 @@ TEST(SaveFolder, ReadOnlyGameFolderSavesUnderXdgDataHome) {
     fs::remove_all(dir);
     fs::remove_all(data);
     fs::remove_all(scratch);
+}
+
+// A game folder that cannot be written and a home in which no save folder can
+// be made: the game says so once, wins level 1 and plays on, and nothing is
+// written anywhere.
+TEST(SaveFolder, UnwritableHomePlaysOnWithoutSaving) {
+    std::string dir = CopyGameFolder("readonly-nosave");
+    fs::remove(dir + "/Data/settings.save");
+    for (const auto& entry : fs::recursive_directory_iterator(dir + "/Data/levels"))
+        if (entry.path().filename() == "ghost.pg") fs::remove(entry.path());
+    std::string home = MakeScratchDir("unwritable-home"), scratch = MakeScratchDir("nosave-run");
+    const char* oldHome = std::getenv("HOME");
+    std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+
+    std::string script = Level1WinScript() + "+30 key Z down\n+1 key Z up\n" + soak::PackMenuShown + "+1 close\n";
+    RunResult run = RunReadOnly(dir, scratch, script, {home});
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1);
+    else unsetenv("HOME");
+    ASSERT_NE(run.exitCode, 90) << "this machine cannot mount the folders read-only";
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const std::string said = "the game folder cannot be written, and the save folder " + home +
+                             "/.local/share/zorblat cannot be made or written: playing on without saving";
+    size_t at = run.err.find(said);
+    EXPECT_NE(at, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(said, at + 1), std::string::npos) << "said once: " << run.err;
+    EXPECT_EQ(run.err.find("could not write"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(home));
+    EXPECT_FALSE(fs::exists(dir + "/Data/settings.save"));
+    EXPECT_FALSE(fs::exists(dir + "/Data/levels/ZB_V.R.N/level1/ghost.pg"));
+    fs::remove_all(dir);
+    fs::remove_all(home);
+    fs::remove_all(scratch);
+}
+
+// Where the game plays from, by where its program lies: Data/ beside the
+// program (a build, an unzipped game) wins; else <prefix>/share/zorblat for a
+// program in <prefix>/bin or <prefix>/games, under any prefix. An installed
+// game's saves go to the user's save folder even when, as here (root), its own
+// folder could be written.
+TEST(SaveFolder, ProgramFindsItsGameFolderAndAnInstalledOneSavesOutsideIt) {
+    struct Layout {
+        const char* program;  // below the scratch folder
+        const char* dataAt;   // the folder that holds Data/
+        bool installed;
+    } layouts[] = {
+        {"opt/zorblat/bin/zorblat", "opt/zorblat/share/zorblat", true},
+        {"usr/games/zorblat", "usr/share/zorblat", true},
+        {"moved/elsewhere/bin/zorblat-editor", "moved/elsewhere/share/zorblat", true},
+        {"unzipped/zorblat", "unzipped", false},
+    };
+    fs::path before = fs::current_path();
+    std::string saves = MakeScratchDir("layout-saves");
+    ASSERT_EQ(setenv("XDG_DATA_HOME", saves.c_str(), 1), 0);
+    for (const Layout& layout : layouts) {
+        std::string root = MakeScratchDir("layout");
+        fs::create_directories(fs::path(root) / layout.program);  // stands for the program: only its place counts
+        fs::create_directories(fs::path(root) / layout.dataAt / "Data");
+        // A game with Data/ beside it is not taken for an installed one by a
+        // share/zorblat one folder up.
+        if (!layout.installed) fs::create_directories(fs::path(root) / "share/zorblat/Data");
+        ASSERT_TRUE(EnterGameFolderOf(root + "/" + layout.program)) << layout.program;
+        EXPECT_EQ(fs::current_path(), fs::canonical(fs::path(root) / layout.dataAt)) << layout.program;
+        std::string text = std::string("from ") + layout.program + "\n";
+        ASSERT_TRUE(WriteGameFileAtomically("Data\\preferences.txt", text)) << layout.program;
+        std::string own = root + "/" + layout.dataAt + "/Data/preferences.txt";
+        std::string user = saves + "/zorblat/Data/preferences.txt";
+        if (layout.installed) {
+            EXPECT_FALSE(fs::exists(own)) << layout.program;
+            EXPECT_EQ(ReadText(user), text) << layout.program;
+        } else {
+            EXPECT_EQ(ReadText(own), text) << layout.program;
+            EXPECT_NE(ReadText(user), text) << layout.program;
+        }
+        fs::current_path(before);
+        fs::remove_all(root);
+    }
+    unsetenv("XDG_DATA_HOME");
+    fs::remove_all(saves);
 }

@@ -11,6 +11,7 @@
 #include "platform/process.h"
 #include "platform/image_write.h"
 #include "render/image_io.h"
+#include "tests/soak_script.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +107,17 @@ std::string ToolPath(const std::string& name) {
 }
 
 std::string LevelToolPath() { return ToolPath("leveltool"); }
+
+std::string Level1WinScript() {
+    using soak::Click;
+    std::string s = soak::MainMenuShown + Click(500, 150) + soak::PackMenuShown + Click(500, 250) + soak::ListShown +
+                    Click(500, 50) + soak::LevelScreenShown;
+    s += "+1 mouse 880 765\n" +
+         CommandOutput("'" + LevelToolPath() + "' script '" + SOURCE_DIR +
+                       "/levels/ZB_V.R.N/level1' --first-frame 0 --after '+0 lbutton down'") +
+         "+1 lbutton up\n";
+    return s + "+0 waitregion 100 260 900 440 143 73 73 0\n";  // the result screen's panel
+}
 
 Pixels ReadCapture(const std::string& hostPath) {
     Pixels p;

@@ -37,6 +37,9 @@ std::string CommandOutput(const std::string& command);
 // A tool of the Linux build (build/tools/<name>/<name>), and the level tool.
 std::string ToolPath(const std::string& name);
 std::string LevelToolPath();
+// A script from the main menu's first frame: "Play", "Easy", level 1 and its
+// "Play", won with the level's stored solution, to the result screen.
+std::string Level1WinScript();
 
 
 // A captured frame read back from a BMP file.

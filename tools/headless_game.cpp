@@ -2,7 +2,10 @@
 //   headless_game --dir <game folder> [--script <file>] [--max-frames N]
 //                 [--real-clock] [--present-step <ms>] [--idle]
 //                 [--intro cool|fast|manual] [--sound-log <file> | --mixer-audio]
-//                 [--level <level folder>]
+//                 [--level <level folder>] [--as <program>]
+// --as <program>: enters the game folder as the program at that path would,
+// in place of --dir: an installed game's <prefix>/share/zorblat for
+// <prefix>/bin/zorblat, whose player's files go to the user's save folder.
 // --idle runs a bare frame loop instead of the game, for testing the platform.
 // --intro cool|fast|manual: unless manual, the script is preceded by a click on
 // the intro's "Cool Fire" (the default) or "Fast Loading" button, so scripts
@@ -24,7 +27,7 @@
 
 int main(int argc, char** argv) {
     HeadlessOptions options;
-    std::string dir, script, ownLevel;
+    std::string dir, script, ownLevel, program;
     bool idle = false;
     std::string intro = "cool";
     for (int i = 1; i < argc; ++i) {
@@ -45,6 +48,7 @@ int main(int argc, char** argv) {
         else if (a == "--present-step") options.presentStepMs = std::atof(next());
         else if (a == "--sound-log") options.soundLog = next();
         else if (a == "--level") ownLevel = next();
+        else if (a == "--as") program = next();
         else if (a == "--mixer-audio") options.mixerAudio = true;
         else {
             std::fprintf(stderr, "unknown argument %s\n", a.c_str());
@@ -83,6 +87,13 @@ int main(int argc, char** argv) {
         std::filesystem::current_path(dir, ec);
         if (ec) {
             std::fprintf(stderr, "cannot enter %s\n", dir.c_str());
+            return 2;
+        }
+    }
+    if (!program.empty()) {
+        std::error_code ec;
+        if (!EnterGameFolderOf(std::filesystem::absolute(program, ec).string())) {
+            std::fprintf(stderr, "cannot enter the game folder of %s\n", program.c_str());
             return 2;
         }
     }

@@ -23,6 +23,9 @@ bool LoadFigureGrid(ArtJob& job, const std::string& name, Grid& grid);
 // Tint a layer as the game does: every channel that is not 255 takes the colour.
 Canvas TintLike(const Canvas& layer, Rgba colour);
 
+// The punk of a figure grid in the colours shown before the player chooses any.
+Canvas PunkInDefaultColours(const Grid& grid, int width, int height);
+
 bool MakeFigures(ArtJob& job);   // Punk/*, ghost_*, Police, Police_l
 bool MakeProps(ArtJob& job);     // Box, Boxinfire, Exit, Trampoline
 bool MakeSkins(ArtJob& job);     // the three skin folders

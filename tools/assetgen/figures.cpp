@@ -100,4 +100,8 @@ bool MakePolice(ArtJob& job) {
 
 }  // namespace
 
+Canvas PunkInDefaultColours(const Grid& grid, int width, int height) {
+    return Composite(grid, kDefaultHair, kDefaultClothes, kDefaultShoes, width, height);
+}
+
 bool MakeFigures(ArtJob& job) { return MakePunk(job) && MakePolice(job); }

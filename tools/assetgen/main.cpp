@@ -6,6 +6,8 @@
 //       one PNG of every image with its name
 //   assetgen --zoom <out.png> <scale> <file.bmp>...
 //       the files side by side, magnified
+//   assetgen --icons <assets dir> <out dir> [stamp file]
+//       the desktop icon, <out dir>/<n>x<n>/apps/zorblat.png
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "tools/assetgen/art.h"
+#include "tools/assetgen/icon.h"
 #include "tools/assetgen/sheet.h"
 
 namespace {
@@ -22,7 +25,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: assetgen <assets dir> <Data/Images dir> [stamp file]\n"
                  "       assetgen --contact-sheet <out.png> <Data/Images dir>\n"
-                 "       assetgen --zoom <out.png> <scale> <file.bmp>...\n");
+                 "       assetgen --zoom <out.png> <scale> <file.bmp>...\n"
+                 "       assetgen --icons <assets dir> <out dir> [stamp file]\n");
     return 2;
 }
 
@@ -72,6 +76,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "assetgen: %s\n", why.c_str());
             return 1;
         }
+        return 0;
+    }
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "--icons") {
+        if (!MakeIcons(args[1], args[2], why)) {
+            std::fprintf(stderr, "assetgen: %s\n", why.c_str());
+            return 1;
+        }
+        if (args.size() == 4) std::ofstream(args[3]) << "icons\n";
         return 0;
     }
     if (args.size() == 2 || args.size() == 3) return Generate(args[0], args[1], args.size() == 3 ? args[2] : "");
