@@ -42,3 +42,10 @@ constexpr double HeldKeysSeconds = 30;
 // The first held key set that wins the level from the start within
 // HeldKeysSeconds at the steady rate, or -1 when none does.
 int HeldKeysThatWin(const Level& level, int fps);
+
+// Makes a winning solution easier to play: moves its key changes by a few
+// frames, joins a run of keys to its neighbour's keys and drops Up from a run,
+// keeping each change that still wins and lets more of the shifted timings
+// (one change, three changes, the start) win. Returns the number of changes
+// kept; inputs holds the easier solution, ending at its win.
+int EaseSolution(const Level& level, const FramePacing& pacing, InputSequence& inputs, int rounds);

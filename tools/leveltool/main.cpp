@@ -5,6 +5,7 @@
 //                                   [--threads N] [--write]
 //   leveltool trace  <level folder> [--pacing P] [--inputs file]
 //   leveltool tidy   <level folder> [--pacing P] [--inputs file] [--write] [--out file]
+//   leveltool ease   <level folder> [--pacing P] [--inputs file] [--rounds N] [--write] [--out file]
 //   leveltool ghost  <level folder> [--out file]
 //   leveltool check  <levels folder>
 //   leveltool difficulty <levels folder> [--pacing P]
@@ -65,6 +66,7 @@ struct Options {
     SolveLimits limits;
     bool write = false;
     long firstFrame = -1;
+    int rounds = 40;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -89,6 +91,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--guard-cell" && hasValue) o.limits.guardCell = std::atof(argv[++i]);
         else if (a == "--first-frame" && hasValue) o.firstFrame = std::atol(argv[++i]);
         else if (a == "--after" && hasValue) o.anchor = argv[++i];
+        else if (a == "--rounds" && hasValue) o.rounds = std::atoi(argv[++i]);
         else if (a == "--write") o.write = true;
         else if (a.rfind("--", 0) == 0) {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
@@ -235,6 +238,37 @@ int Tidy(const Options& o) {
     return 0;
 }
 
+// Eases a winning solution for a player (EaseSolution), then prints its
+// difficulty; --write stores it as the pacing's solution.
+int Ease(const Options& o) {
+    static Level level;
+    InputSequence inputs;
+    RunReport run;
+    if (!LoadAndPlay(o, level, inputs, run)) return 2;
+    if (run.outcome != ObjectsWin) {
+        std::fprintf(stderr, "the solution does not win\n");
+        return 1;
+    }
+    Difficulty before = MeasureDifficulty(level, o.pacing, inputs);
+    int changes = EaseSolution(level, o.pacing, inputs, o.rounds);
+    Difficulty after = MeasureDifficulty(level, o.pacing, inputs);
+    std::printf("ease %s at %s: %d changes kept; three shifted %.0f %% -> %.0f %%, one shifted %.0f %% -> %.0f %%, "
+                "key changes %d -> %d, score %.1f -> %.1f\n",
+                o.words[1].c_str(), PacingName(o.pacing).c_str(), changes, 100 * before.threeShift,
+                100 * after.threeShift, 100 * before.oneShift, 100 * after.oneShift, before.keyChanges,
+                after.keyChanges, before.score, after.score);
+    if (!o.write) {
+        std::fputs(FormatInputs(inputs).c_str(), stdout);
+        return 0;
+    }
+    std::string path = o.out.empty() ? o.words[1] + "/" + SolutionFileFor(o.pacing) : o.out;
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return 2;
+    std::fputs(FormatInputs(inputs).c_str(), f);
+    std::fclose(f);
+    return 0;
+}
+
 int Solve(const Options& o) {
     static Level level;
     if (!ReadLevel(o.words[1], level)) {
@@ -287,7 +321,7 @@ int WriteGhost(const Options& o) {
 
 // Every level: sound layout, a safe start, a stored solution that wins at the
 // headless pacing from any clock start, the proofs at the other rates that the
-// folder holds, and a world ghost
+// folder holds, no held set of keys that wins at any rate, and a world ghost
 // recorded from the headless solution.
 int Check(const Options& o) {
     static Level level;
@@ -329,6 +363,10 @@ int Check(const Options& o) {
                 InputSequence still(size_t(SafeStartSeconds * fps), KeyNone);
                 PlayInputs(level, idlePacing, still, 0, idle);
                 if (idle.outcome == ObjectsLoss) problems.push_back("a guard catches the idle player at once");
+                int held = HeldKeysThatWin(level, fps);
+                if (held >= 0)
+                    problems.push_back("holding " + KeysName(uint8_t(held)) + " wins at " + std::to_string(fps) +
+                                       " fps");
             }
             PlayInputs(level, FramePacing{PacingHeadless, 0, StoredGhostClockStartMs}, inputs, 0, run);
             bool ok = false;
@@ -473,6 +511,7 @@ int main(int argc, char** argv) {
     if (command == "solve") return Solve(o);
     if (command == "trace") return Trace(o);
     if (command == "tidy") return Tidy(o);
+    if (command == "ease") return Ease(o);
     if (command == "ghost") return WriteGhost(o);
     if (command == "check") return Check(o);
     if (command == "difficulty") return DifficultyTable(o);
