@@ -7,7 +7,7 @@
 //   leveltool tidy   <level folder> [--pacing P] [--inputs file] [--write] [--out file]
 //   leveltool ease   <level folder> [--pacing P] [--inputs file] [--rounds N] [--write] [--out file]
 //   leveltool ghost  <level folder> [--out file]
-//   leveltool check  <levels folder>
+//   leveltool check  <levels folder or one level folder>
 //   leveltool difficulty <levels folder> [--pacing P]
 //   leveltool script <level folder> --first-frame N [--after "<script line>"]
 //   leveltool render <level folder> <picture.png> [--game-dir D]
@@ -326,8 +326,11 @@ int WriteGhost(const Options& o) {
 int Check(const Options& o) {
     static Level level;
     int good = 0, bad = 0;
-    for (const LevelFolder& lf : AllLevelFolders()) {
-        std::string folder = o.words[1] + "/" + lf.name;
+    // A folder with a "level.txt" of its own is one level, checked alone.
+    bool single = std::filesystem::exists(o.words[1] + "/level.txt");
+    std::vector<LevelFolder> folders = single ? std::vector<LevelFolder>{{"", "", 0, ""}} : AllLevelFolders();
+    for (const LevelFolder& lf : folders) {
+        std::string folder = single ? o.words[1] : o.words[1] + "/" + lf.name;
         std::vector<std::string> problems;
         InputSequence inputs;
         RunReport run;
@@ -375,7 +378,8 @@ int Check(const Options& o) {
             else if (stored != FormatGhostSamples(run.samples))
                 problems.push_back("the world ghost is not the recording of the solution");
         }
-        std::printf("%-18s %-6s %s", lf.name.c_str(), lf.group.c_str(), problems.empty() ? "good" : "BAD");
+        std::printf("%-18s %-6s %s", single ? folder.c_str() : lf.name.c_str(), lf.group.c_str(),
+                    problems.empty() ? "good" : "BAD");
         if (problems.empty()) std::printf(" %ld frames, world time %.6f s", run.frames, RunTime(run));
         for (const std::string& p : problems) std::printf("; %s", p.c_str());
         std::printf("\n");
@@ -423,7 +427,7 @@ int DifficultyTable(const Options& o) {
     auto began = std::chrono::steady_clock::now();
     std::printf("| pack | level | group | mechanics | world time | key changes | one shifted | three shifted | "
                 "start delayed | score |\n|---|---|---|---|---|---|---|---|---|---|\n");
-    std::vector<double> groups, scores;
+    std::vector<double> groups, scores, numbers;
     double top[3] = {-1e9, -1e9, -1e9}, bottom[3] = {1e9, 1e9, 1e9};
     bool allWin = true;
     for (const LevelFolder& lf : AllLevelFolders()) {
@@ -444,13 +448,18 @@ int DifficultyTable(const Options& o) {
         int g = lf.group == "Easy" ? 0 : lf.group == "Medium" ? 1 : 2;
         groups.push_back(g);
         scores.push_back(d.score);
+        numbers.push_back(lf.number);
         top[g] = std::max(top[g], d.score);
         bottom[g] = std::min(bottom[g], d.score);
     }
     bool banded = top[0] < bottom[1] && top[1] < bottom[2];
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::printf("groups and scores: Spearman %.3f; bands %s (Easy up to %.1f, Medium %.1f to %.1f, Hard from %.1f)\n",
-                Spearman(groups, scores), banded ? "apart" : "overlap", top[0], bottom[1], top[1], bottom[2]);
+    // With eight levels tied in each group, the most a score can reach against
+    // the groups is their correlation with the level numbers.
+    std::printf("groups and scores: Spearman %.3f (at most %.3f with the groups' ties), level numbers and scores: "
+                "Spearman %.3f; bands %s (Easy up to %.1f, Medium %.1f to %.1f, Hard from %.1f)\n",
+                Spearman(groups, scores), Spearman(groups, numbers), Spearman(numbers, scores),
+                banded ? "apart" : "overlap", top[0], bottom[1], top[1], bottom[2]);
     std::printf("difficulty at %s: %.2f s\n", PacingName(o.pacing).c_str(), seconds);
     return allWin && banded ? 0 : 1;
 }
