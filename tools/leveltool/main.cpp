@@ -10,8 +10,8 @@
 //   leveltool check  <levels folder or one level folder>
 //   leveltool difficulty <levels folder> [--pacing P]
 //   leveltool script <level folder> --first-frame N [--after "<script line>"]
-//   leveltool render <level folder> <picture.png> [--game-dir D]
-//   leveltool sheet  <levels folder> <picture.png> [--game-dir D]
+//   leveltool render <level folder> <picture.png> [--game-dir D] [--skin 1|2|3]
+//   leveltool sheet  <levels folder> <picture.png> [--game-dir D] [--skin 1|2|3]
 // A level folder holds "level.txt", its solution inputs "solution.txt" (the
 // proof at the headless pacing, 50 frames a second), the proofs at other
 // steady rates "solution30.txt", "solution40.txt", "solution60.txt", and the
@@ -67,6 +67,7 @@ struct Options {
     bool write = false;
     long firstFrame = -1;
     int rounds = 40;
+    int skin = 0;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -91,6 +92,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--guard-cell" && hasValue) o.limits.guardCell = std::atof(argv[++i]);
         else if (a == "--first-frame" && hasValue) o.firstFrame = std::atol(argv[++i]);
         else if (a == "--after" && hasValue) o.anchor = argv[++i];
+        else if (a == "--skin" && hasValue) o.skin = std::atoi(argv[++i]);
         else if (a == "--rounds" && hasValue) o.rounds = std::atoi(argv[++i]);
         else if (a == "--write") o.write = true;
         else if (a.rfind("--", 0) == 0) {
@@ -488,7 +490,7 @@ bool RenderFolder(const std::string& folder, std::vector<unsigned char>& rgb) {
 int Render(const Options& o, bool sheet) {
     if (o.words.size() < 3) return 2;
     std::string source = Absolute(o.words[1]), picture = Absolute(o.words[2]);
-    if (!StartRenderer(o.gameDir)) {
+    if (!StartRenderer(o.gameDir, o.skin)) {
         std::fprintf(stderr, "no game images in %s\n", o.gameDir.c_str());
         return 2;
     }
