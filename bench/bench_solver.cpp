@@ -79,6 +79,31 @@ void SolverBench() {
                  total, "s");
 }
 
+// The difficulty table of the thirty levels (every shifted replay of every
+// stored solution), as `leveltool difficulty` prints it: its wall seconds.
+void DifficultyBench() {
+    fs::path tool = fs::path(GAME_DIR).parent_path() / "tools/leveltool/leveltool";
+    fs::path levels = fs::path(__FILE__).parent_path().parent_path() / "levels";
+    if (!fs::exists(tool)) {
+        std::fprintf(stderr, "no level tool at %s: build the leveltool target\n", tool.c_str());
+        return;
+    }
+    fs::path dir = fs::temp_directory_path() / ("zorblat-difficulty-" + std::to_string(CurrentProcessId()));
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    for (const char* pacing : {"headless", "30", "40", "60"}) {
+        double start = NowMs();
+        int code = RunProgram({tool.string(), "difficulty", levels.string(), "--pacing", pacing},
+                              (dir / "out").string(), (dir / "err").string());
+        double seconds = (NowMs() - start) / 1000.0;
+        ReportFigure(std::string("difficulty: 30 levels at ") + pacing + ", whole table (s)" +
+                         (code == 0 ? "" : ", bands overlap or a solution loses"),
+                     seconds, "s");
+    }
+    fs::remove_all(dir, ec);
+}
+
 }  // namespace
 
 REGISTER_BENCH("solver: 30 levels", SolverBench);
+REGISTER_BENCH("difficulty: 30 levels", DifficultyBench);

@@ -45,6 +45,9 @@ TEST(Levels, EveryStoredSolutionWinsAndItsWorldGhostIsItsRecording) {
     EXPECT_NE(run.out.find("levels: 30 good, 0 bad"), std::string::npos) << run.out;
     ListLevels();
     for (const std::string& name : LevelFolders) {
+        // Proved at every rate a player meets; check replays each proof.
+        for (const char* proof : {"solution30.txt", "solution40.txt", "solution60.txt"})
+            EXPECT_TRUE(fs::exists(std::string(SOURCE_DIR) + "/levels/" + name + "/" + proof)) << name << " " << proof;
         size_t line = run.out.find(name + " ");
         ASSERT_NE(line, std::string::npos) << name;
         EXPECT_EQ(run.out.compare(run.out.find_first_not_of(' ', line + name.size() + 1) + 7, 4, "good"), 0)
@@ -86,6 +89,39 @@ TEST(Levels, ToolReportsWinLossAndNeither) {
     ToolRun caught = RunLevelTool("verify '" + MakeLevel("guard", guarded, "200 -\n") + "' --pacing 50");
     EXPECT_EQ(caught.exitCode, 1) << caught.out;
     EXPECT_NE(caught.out.find("verify loss"), std::string::npos) << caught.out;
+}
+
+TEST(Levels, CheckRefusesALevelWonByHeldKeysAndAProofThatLosesAtItsRate) {
+    // A box behind the start and the exit ahead: Left, then Right.
+    const std::string boxed = "0 0\n500 710\n1\n0\n0\n1\n0\n0 1000 760\n150 740\n850 710\n";
+    std::string dir = MakeLevel("boxed", boxed, "40 L\n100 R\n");
+    WriteText(dir + "/solution30.txt", "25 L\n60 R\n");
+    ASSERT_EQ(RunLevelTool("ghost '" + dir + "'").exitCode, 0);
+    ToolRun good = RunLevelTool("check '" + dir + "'");
+    EXPECT_EQ(good.exitCode, 0) << good.out;
+    EXPECT_NE(good.out.find("levels: 1 good, 0 bad"), std::string::npos) << good.out;
+    // A proof that does not win at its own rate.
+    WriteText(dir + "/solution40.txt", "5 R\n");
+    ToolRun lost = RunLevelTool("check '" + dir + "'");
+    EXPECT_EQ(lost.exitCode, 1) << lost.out;
+    EXPECT_NE(lost.out.find("solution40.txt ends in neither at 40 fps"), std::string::npos) << lost.out;
+    // Without the box, holding Right wins at every rate.
+    const std::string open = "0 0\n500 710\n1\n0\n0\n0\n0\n0 1000 760\n850 710\n";
+    std::string plain = MakeLevel("held", open, "60 R\n");
+    ASSERT_EQ(RunLevelTool("ghost '" + plain + "'").exitCode, 0);
+    ToolRun held = RunLevelTool("check '" + plain + "'");
+    EXPECT_EQ(held.exitCode, 1) << held.out;
+    for (const char* rate : {"30", "40", "50", "60"})
+        EXPECT_NE(held.out.find(std::string("holding R wins at ") + rate + " fps"), std::string::npos) << held.out;
+}
+
+// The new pack's groups by the tool's own measure: every Easy level scores
+// below every Medium one, every Medium below every Hard one.
+TEST(Levels, TheGroupsRankByTheirMeasuredDifficulty) {
+    ToolRun run = RunLevelTool(std::string("difficulty '") + SOURCE_DIR + "/levels'");
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("bands apart"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("does not win"), std::string::npos) << run.out;
 }
 
 TEST(Levels, ToolRefusesDamagedSolutions) {

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const FirstLevel = "/Data/levels/ZB_V.R.N/level1";
-const char* const GuardLevel = "/Data/levels/ZB_V.R.N/level6";
+const char* const GuardLevel = "/Data/levels/ZB_V.R.N/level5";
 
 // A fresh game folder: no profile and no player's ghosts.
 std::string FreshGame(const std::string& tag) {
@@ -64,9 +64,9 @@ std::string Session(const std::string& dir, const std::string& solutionKeys) {
     again.insert(firstFrameEnd, "+0 capture " + dir + "/play-old.bmp\n");
     s += again + ResultScreenShown + "+1 capture " + dir + "/win-slower.png\n";
     copy("settings-slower.save");
-    // 'Z': the pack menu at once; level 6, lost to its guard by walking on.
+    // 'Z': the pack menu at once; level 5, lost to its guard by walking on.
     s += "+1 key Z down\n+1 key Z up\n" + PackMenuShown + "+1 capture " + dir + "/pack.png\n";
-    s += Click(500, 250) + ListShown + Click(500, 550) + LevelScreenShown + Click(880, 765);
+    s += Click(500, 250) + ListShown + Click(500, 450) + LevelScreenShown + Click(880, 765);
     s += "+5 key RIGHT down\n" + ResultScreenShown + "+0 key RIGHT up\n+1 capture " + dir + "/loss.png\n";
     copy("settings-loss.save");
     s += "+1 key Z down\n+1 key Z up\n" + PackMenuShown + Click(70, 765) + MainMenuShown;
@@ -193,7 +193,7 @@ TEST(Session, FromStartUpToExit) {
         EXPECT_EQ(n[SkinAt], step.skin) << step.file;
         EXPECT_EQ(n[NewPassed] % 2, step.passed) << step.file;
         EXPECT_EQ(n[NewWins], step.wins) << step.file;
-        EXPECT_EQ(n[NewLosses + 5], step.guardLosses) << step.file;
+        EXPECT_EQ(n[NewLosses + 4], step.guardLosses) << step.file;  // level 5
         for (size_t i = 13; i < 43; ++i)
             if (i != NewPassed) EXPECT_EQ(n[i] % 2, 0) << step.file << " flag " << i;
     }

@@ -138,13 +138,13 @@ TEST(SoundEvents, Level1FromTheMenusAsksForEachSoundInItsFrame) {
 }
 
 // 'M' in the menus mutes (kept in the preferences, not the profile); the
-// guard of level 6 catches the punk and is heard with the loss screen; 'M'
+// guard of level 5 catches the punk and is heard with the loss screen; 'M'
 // again brings the volumes back.
 TEST(SoundEvents, MuteAndAGuardsCatch) {
     std::string dir = CopyGameFolder("sound-guard");
     std::string logPath = dir + "/sound.log";
     std::string s = "+1 key M down\n+1 key M up\n+1 copy Data\\preferences.txt " + dir + "/muted.txt\n";
-    s += ToLevelScreen(6) + Click(880, 765) + "+5 key RIGHT down\n" + ResultScreenShown + "+0 log lost\n";
+    s += ToLevelScreen(5) + Click(880, 765) + "+5 key RIGHT down\n" + ResultScreenShown + "+0 log lost\n";
     s += "+0 key RIGHT up\n+1 key M down\n+1 key M up\n+1 key Z down\n+1 key Z up\n" + PackMenuShown + "+1 close\n";
     RunResult r = RunHeadlessGame(dir, s, 20000, "--sound-log " + logPath);
     ASSERT_EQ(r.exitCode, 0) << r.err;

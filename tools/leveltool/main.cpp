@@ -5,15 +5,22 @@
 //                                   [--threads N] [--write]
 //   leveltool trace  <level folder> [--pacing P] [--inputs file]
 //   leveltool tidy   <level folder> [--pacing P] [--inputs file] [--write] [--out file]
+//   leveltool ease   <level folder> [--pacing P] [--inputs file] [--rounds N] [--write] [--out file]
 //   leveltool ghost  <level folder> [--out file]
 //   leveltool check  <levels folder or one level folder>
+//   leveltool difficulty <levels folder> [--pacing P]
 //   leveltool script <level folder> --first-frame N [--after "<script line>"]
-//   leveltool render <level folder> <picture.png> [--game-dir D]
-//   leveltool sheet  <levels folder> <picture.png> [--game-dir D]
-// A level folder holds "level.txt", its solution inputs "solution.txt" and
-// the world ghost "wghost.pg". P is "headless" (the play loop's pacing on the
+//   leveltool render <level folder> <picture.png> [--game-dir D] [--skin 1|2|3]
+//   leveltool sheet  <levels folder> <picture.png> [--game-dir D] [--skin 1|2|3]
+// A level folder holds "level.txt", its solution inputs "solution.txt" (the
+// proof at the headless pacing, 50 frames a second), the proofs at other
+// steady rates "solution30.txt", "solution40.txt", "solution60.txt", and the
+// world ghost "wghost.pg". P is "headless" (the play loop's pacing on the
 // headless platform, clock at 0 when the attempt starts), "headless@<ms>" or
 // a steady rate in frames a second ("40", "50", "60").
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +31,7 @@
 #include "game/objects.h"
 #include "platform/image_write.h"
 #include "render/image_io.h"
+#include "tools/leveltool/difficulty.h"
 #include "tools/leveltool/inputs.h"
 #include "tools/leveltool/levelset.h"
 #include "tools/leveltool/pacing.h"
@@ -40,7 +48,16 @@ constexpr const char* WorldGhostFile = "wghost.pg";
 // with the clock's rounding.
 constexpr long RobustClockStarts[] = {0, 1, 7, 20, 333, 1000, 4567, 10000, 65432, 250000, 1000003};
 constexpr double SafeStartSeconds = 1.0;
-constexpr int CheckedRates[] = {40, 50, 60};
+constexpr int CheckedRates[] = {30, 40, 50, 60};
+// Steady rates with a proof of their own beside "solution.txt".
+constexpr int ProvedRates[] = {30, 40, 60};
+
+// The solution file proved at a pacing: "solution.txt" at the headless pacing
+// and at 50 fps, "solution<fps>.txt" at any other steady rate.
+std::string SolutionFileFor(const FramePacing& pacing) {
+    if (pacing.kind != PacingFixed || pacing.fps == 50) return SolutionFile;
+    return "solution" + std::to_string(pacing.fps) + ".txt";
+}
 
 struct Options {
     std::vector<std::string> words;
@@ -49,6 +66,8 @@ struct Options {
     SolveLimits limits;
     bool write = false;
     long firstFrame = -1;
+    int rounds = 40;
+    int skin = 0;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -73,6 +92,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (a == "--guard-cell" && hasValue) o.limits.guardCell = std::atof(argv[++i]);
         else if (a == "--first-frame" && hasValue) o.firstFrame = std::atol(argv[++i]);
         else if (a == "--after" && hasValue) o.anchor = argv[++i];
+        else if (a == "--skin" && hasValue) o.skin = std::atoi(argv[++i]);
+        else if (a == "--rounds" && hasValue) o.rounds = std::atoi(argv[++i]);
         else if (a == "--write") o.write = true;
         else if (a.rfind("--", 0) == 0) {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
@@ -104,13 +125,21 @@ bool LoadSolution(const std::string& path, InputSequence& inputs) {
     return true;
 }
 
+// The solution a command reads at a pacing: the rate's own proof where the
+// folder has one, else "solution.txt".
+std::string SolutionPathFor(const std::string& folder, const FramePacing& pacing) {
+    std::string own = folder + "/" + SolutionFileFor(pacing);
+    return std::filesystem::exists(own) ? own : folder + "/" + SolutionFile;
+}
+
 bool LoadLevelAndSolution(const std::string& folder, const std::string& inputsPath, Level& level,
-                          InputSequence& inputs) {
+                          InputSequence& inputs, const FramePacing* pacing = nullptr) {
     if (!ReadLevel(folder, level)) {
         std::fprintf(stderr, "%s: level.txt is missing or damaged\n", folder.c_str());
         return false;
     }
-    return LoadSolution(inputsPath.empty() ? folder + "/" + SolutionFile : inputsPath, inputs);
+    if (!inputsPath.empty()) return LoadSolution(inputsPath, inputs);
+    return LoadSolution(pacing ? SolutionPathFor(folder, *pacing) : folder + "/" + SolutionFile, inputs);
 }
 
 void PrintRun(const char* what, const FramePacing& pacing, const RunReport& run) {
@@ -120,7 +149,7 @@ void PrintRun(const char* what, const FramePacing& pacing, const RunReport& run)
 
 // Loads the level and its solution and plays it once; false when they do not load.
 bool LoadAndPlay(const Options& o, Level& level, InputSequence& inputs, RunReport& run) {
-    if (!LoadLevelAndSolution(o.words[1], o.inputs, level, inputs)) return false;
+    if (!LoadLevelAndSolution(o.words[1], o.inputs, level, inputs, &o.pacing)) return false;
     PlayInputs(level, o.pacing, inputs, 0, run);
     return true;
 }
@@ -138,7 +167,7 @@ int Verify(const Options& o) {
 int Trace(const Options& o) {
     static Level level;
     InputSequence inputs;
-    if (!LoadLevelAndSolution(o.words[1], o.inputs, level, inputs)) return 2;
+    if (!LoadLevelAndSolution(o.words[1], o.inputs, level, inputs, &o.pacing)) return 2;
     RunReport run;
     PlayInputs(level, o.pacing, inputs, 0, run);
     for (size_t n = 0; n < run.path.size(); ++n)
@@ -202,8 +231,39 @@ int Tidy(const Options& o) {
     }
     std::printf("tidy %s: %zu runs of keys before, %zu after, %ld frames\n", o.words[1].c_str(), before,
                 KeyRuns(inputs).size(), frames);
-    std::string path = o.out.empty() ? o.words[1] + "/" + SolutionFile : o.out;
+    std::string path = o.out.empty() ? o.words[1] + "/" + SolutionFileFor(o.pacing) : o.out;
     if (!o.write) return 0;
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return 2;
+    std::fputs(FormatInputs(inputs).c_str(), f);
+    std::fclose(f);
+    return 0;
+}
+
+// Eases a winning solution for a player (EaseSolution), then prints its
+// difficulty; --write stores it as the pacing's solution.
+int Ease(const Options& o) {
+    static Level level;
+    InputSequence inputs;
+    RunReport run;
+    if (!LoadAndPlay(o, level, inputs, run)) return 2;
+    if (run.outcome != ObjectsWin) {
+        std::fprintf(stderr, "the solution does not win\n");
+        return 1;
+    }
+    Difficulty before = MeasureDifficulty(level, o.pacing, inputs);
+    int changes = EaseSolution(level, o.pacing, inputs, o.rounds);
+    Difficulty after = MeasureDifficulty(level, o.pacing, inputs);
+    std::printf("ease %s at %s: %d changes kept; three shifted %.0f %% -> %.0f %%, one shifted %.0f %% -> %.0f %%, "
+                "key changes %d -> %d, score %.1f -> %.1f\n",
+                o.words[1].c_str(), PacingName(o.pacing).c_str(), changes, 100 * before.threeShift,
+                100 * after.threeShift, 100 * before.oneShift, 100 * after.oneShift, before.keyChanges,
+                after.keyChanges, before.score, after.score);
+    if (!o.write) {
+        std::fputs(FormatInputs(inputs).c_str(), stdout);
+        return 0;
+    }
+    std::string path = o.out.empty() ? o.words[1] + "/" + SolutionFileFor(o.pacing) : o.out;
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return 2;
     std::fputs(FormatInputs(inputs).c_str(), f);
@@ -228,7 +288,7 @@ int Solve(const Options& o) {
     PlayInputs(level, o.pacing, result.inputs, 0, run);
     PrintRun("replay", o.pacing, run);
     if (o.write) {
-        std::string path = o.out.empty() ? o.words[1] + "/" + SolutionFile : o.out;
+        std::string path = o.out.empty() ? o.words[1] + "/" + SolutionFileFor(o.pacing) : o.out;
         FILE* f = std::fopen(path.c_str(), "w");
         if (!f) return 2;
         std::fputs(FormatInputs(result.inputs).c_str(), f);
@@ -262,18 +322,17 @@ int WriteGhost(const Options& o) {
 }
 
 // Every level: sound layout, a safe start, a stored solution that wins at the
-// headless pacing from any clock start, and a world ghost recorded from it.
+// headless pacing from any clock start, the proofs at the other rates that the
+// folder holds, no held set of keys that wins at any rate, and a world ghost
+// recorded from the headless solution.
 int Check(const Options& o) {
     static Level level;
     int good = 0, bad = 0;
-    // A folder holding a "level.txt" is one level of its own (the editor's);
-    // any other holds the game's thirty.
-    std::error_code ec;
-    bool single = std::filesystem::is_regular_file(o.words[1] + "/level.txt", ec);
-    std::vector<LevelFolder> folders = single ? std::vector<LevelFolder>{LevelFolder{".", "", 0, "Own"}}
-                                              : AllLevelFolders();
+    // A folder with a "level.txt" of its own is one level, checked alone.
+    bool single = std::filesystem::exists(o.words[1] + "/level.txt");
+    std::vector<LevelFolder> folders = single ? std::vector<LevelFolder>{{"", "", 0, ""}} : AllLevelFolders();
     for (const LevelFolder& lf : folders) {
-        std::string folder = o.words[1] + "/" + lf.name;
+        std::string folder = single ? o.words[1] : o.words[1] + "/" + lf.name;
         std::vector<std::string> problems;
         InputSequence inputs;
         RunReport run;
@@ -288,12 +347,31 @@ int Check(const Options& o) {
                     problems.push_back("the solution ends in " + std::string(OutcomeName(run.outcome)) + " at " +
                                        PacingName(pacing));
             }
+            for (int fps : ProvedRates) {
+                FramePacing pacing{PacingFixed, fps, 0};
+                std::string own = folder + "/" + SolutionFileFor(pacing);
+                if (!std::filesystem::exists(own)) continue;
+                InputSequence proof;
+                RunReport proved;
+                if (!LoadSolution(own, proof)) {
+                    problems.push_back(SolutionFileFor(pacing) + " cannot be read");
+                    continue;
+                }
+                PlayInputs(level, pacing, proof, 0, proved);
+                if (proved.outcome != ObjectsWin)
+                    problems.push_back(SolutionFileFor(pacing) + " ends in " + OutcomeName(proved.outcome) + " at " +
+                                       PacingName(pacing));
+            }
             for (int fps : CheckedRates) {
                 FramePacing idlePacing{PacingFixed, fps, 0};
                 RunReport idle;
                 InputSequence still(size_t(SafeStartSeconds * fps), KeyNone);
                 PlayInputs(level, idlePacing, still, 0, idle);
                 if (idle.outcome == ObjectsLoss) problems.push_back("a guard catches the idle player at once");
+                int held = HeldKeysThatWin(level, fps);
+                if (held >= 0)
+                    problems.push_back("holding " + KeysName(uint8_t(held)) + " wins at " + std::to_string(fps) +
+                                       " fps");
             }
             PlayInputs(level, FramePacing{PacingHeadless, 0, StoredGhostClockStartMs}, inputs, 0, run);
             bool ok = false;
@@ -302,7 +380,8 @@ int Check(const Options& o) {
             else if (stored != FormatGhostSamples(run.samples))
                 problems.push_back("the world ghost is not the recording of the solution");
         }
-        std::printf("%-18s %-6s %s", (single ? o.words[1] : lf.name).c_str(), lf.group.c_str(), problems.empty() ? "good" : "BAD");
+        std::printf("%-18s %-6s %s", single ? folder.c_str() : lf.name.c_str(), lf.group.c_str(),
+                    problems.empty() ? "good" : "BAD");
         if (problems.empty()) std::printf(" %ld frames, world time %.6f s", run.frames, RunTime(run));
         for (const std::string& p : problems) std::printf("; %s", p.c_str());
         std::printf("\n");
@@ -310,6 +389,81 @@ int Check(const Options& o) {
     }
     std::printf("levels: %d good, %d bad\n", good, bad);
     return bad == 0 ? 0 : 1;
+}
+
+// Ranks with ties given their mean rank.
+std::vector<double> Ranks(const std::vector<double>& values) {
+    std::vector<size_t> order(values.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return values[a] < values[b]; });
+    std::vector<double> ranks(values.size());
+    for (size_t i = 0; i < order.size();) {
+        size_t j = i;
+        while (j < order.size() && values[order[j]] == values[order[i]]) ++j;
+        for (size_t k = i; k < j; ++k) ranks[order[k]] = (double(i) + double(j - 1)) / 2 + 1;
+        i = j;
+    }
+    return ranks;
+}
+
+double Spearman(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> ra = Ranks(a), rb = Ranks(b);
+    double n = double(a.size()), ma = 0, mb = 0;
+    for (size_t i = 0; i < a.size(); ++i) ma += ra[i] / n, mb += rb[i] / n;
+    double sab = 0, saa = 0, sbb = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        sab += (ra[i] - ma) * (rb[i] - mb);
+        saa += (ra[i] - ma) * (ra[i] - ma);
+        sbb += (rb[i] - mb) * (rb[i] - mb);
+    }
+    return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0;
+}
+
+// The difficulty table of every level at a pacing, then how the new pack's
+// groups rank by the score: the Spearman correlation of group and score, and
+// whether every Easy level scores below every Medium one and every Medium
+// below every Hard one. Exit code 1 when a solution does not win or the bands
+// overlap.
+int DifficultyTable(const Options& o) {
+    static Level level;
+    auto began = std::chrono::steady_clock::now();
+    std::printf("| pack | level | group | mechanics | world time | key changes | one shifted | three shifted | "
+                "start delayed | score |\n|---|---|---|---|---|---|---|---|---|---|\n");
+    std::vector<double> groups, scores, numbers;
+    double top[3] = {-1e9, -1e9, -1e9}, bottom[3] = {1e9, 1e9, 1e9};
+    bool allWin = true;
+    for (const LevelFolder& lf : AllLevelFolders()) {
+        std::string folder = o.words[1] + "/" + lf.name;
+        InputSequence inputs;
+        if (!LoadLevelAndSolution(folder, "", level, inputs, &o.pacing)) return 2;
+        Difficulty d = MeasureDifficulty(level, o.pacing, inputs);
+        if (!d.wins) {
+            std::printf("| %s | %d | %s | the solution does not win at %s |\n", lf.pack.c_str(), lf.number,
+                        lf.group.c_str(), PacingName(o.pacing).c_str());
+            allWin = false;
+            continue;
+        }
+        std::printf("| %s | %d | %s | %s | %.2f s | %d | %.0f %% | %.0f %% | %.0f %% | %.1f |\n", lf.pack.c_str(),
+                    lf.number, lf.group.c_str(), d.mechanicNames.empty() ? "-" : d.mechanicNames.c_str(),
+                    d.worldTime, d.keyChanges, 100 * d.oneShift, 100 * d.threeShift, 100 * d.startShift, d.score);
+        if (lf.group == "Old") continue;
+        int g = lf.group == "Easy" ? 0 : lf.group == "Medium" ? 1 : 2;
+        groups.push_back(g);
+        scores.push_back(d.score);
+        numbers.push_back(lf.number);
+        top[g] = std::max(top[g], d.score);
+        bottom[g] = std::min(bottom[g], d.score);
+    }
+    bool banded = top[0] < bottom[1] && top[1] < bottom[2];
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    // With eight levels tied in each group, the most a score can reach against
+    // the groups is their correlation with the level numbers.
+    std::printf("groups and scores: Spearman %.3f (at most %.3f with the groups' ties), level numbers and scores: "
+                "Spearman %.3f; bands %s (Easy up to %.1f, Medium %.1f to %.1f, Hard from %.1f)\n",
+                Spearman(groups, scores), Spearman(groups, numbers), Spearman(numbers, scores),
+                banded ? "apart" : "overlap", top[0], bottom[1], top[1], bottom[2]);
+    std::printf("difficulty at %s: %.2f s\n", PacingName(o.pacing).c_str(), seconds);
+    return allWin && banded ? 0 : 1;
 }
 
 int Script(const Options& o) {
@@ -336,7 +490,7 @@ bool RenderFolder(const std::string& folder, std::vector<unsigned char>& rgb) {
 int Render(const Options& o, bool sheet) {
     if (o.words.size() < 3) return 2;
     std::string source = Absolute(o.words[1]), picture = Absolute(o.words[2]);
-    if (!StartRenderer(o.gameDir)) {
+    if (!StartRenderer(o.gameDir, o.skin)) {
         std::fprintf(stderr, "no game images in %s\n", o.gameDir.c_str());
         return 2;
     }
@@ -360,7 +514,7 @@ int Render(const Options& o, bool sheet) {
 int main(int argc, char** argv) {
     Options o;
     if (!ParseOptions(argc, argv, o) || o.words.size() < 2) {
-        std::fprintf(stderr, "usage: leveltool verify|solve|ghost|check|script|render|sheet <folder> ...\n");
+        std::fprintf(stderr, "usage: leveltool verify|solve|ghost|check|difficulty|script|render|sheet <folder> ...\n");
         return 2;
     }
     const std::string& command = o.words[0];
@@ -368,8 +522,10 @@ int main(int argc, char** argv) {
     if (command == "solve") return Solve(o);
     if (command == "trace") return Trace(o);
     if (command == "tidy") return Tidy(o);
+    if (command == "ease") return Ease(o);
     if (command == "ghost") return WriteGhost(o);
     if (command == "check") return Check(o);
+    if (command == "difficulty") return DifficultyTable(o);
     if (command == "script") return Script(o);
     if (command == "render") return Render(o, false);
     if (command == "sheet") return Render(o, true);

@@ -46,7 +46,7 @@ void DrawPath(const RunReport& run) {
 
 }  // namespace
 
-bool StartRenderer(const std::string& gameDir) {
+bool StartRenderer(const std::string& gameDir, int skinNumber) {
     std::error_code ec;
     std::filesystem::current_path(gameDir, ec);
     if (ec || !GameFileExists("Data\\Images\\Box.bmp")) return false;
@@ -54,6 +54,7 @@ bool StartRenderer(const std::string& gameDir) {
     StartWindowThread("", ScreenWidth, ScreenHeight);
     SetStartSettings(settings);
     LoadSettings(settings);
+    if (skinNumber >= 1 && skinNumber <= 3) settings.skin = skinNumber;
     LoadSkin(skin, settings);
     PresentFrame();
     return true;

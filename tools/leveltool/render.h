@@ -7,9 +7,10 @@
 #include "game/level.h"
 #include "tools/leveltool/replay.h"
 
-// Starts the headless window and loads skin 1 from the game folder (which
-// becomes the working directory). False when the folder has no images.
-bool StartRenderer(const std::string& gameDir);
+// Starts the headless window and loads a skin (1..3; 0 for the one the game
+// folder's settings choose) from the game folder (which becomes the working
+// directory). False when the folder has no images.
+bool StartRenderer(const std::string& gameDir, int skinNumber = 0);
 
 // Draws the level as its first frame looks, the run's path (when given) and
 // the player at the start; rgb receives 1000 x 800 pixels, top row first.

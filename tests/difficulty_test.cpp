@@ -1,0 +1,99 @@
+// The difficulty measure: shifted timings replayed through the game's own
+// frame step, and easing a tight solution into a forgiving one.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/objects.h"
+#include "tests/test_support.h"
+#include "tools/leveltool/difficulty.h"
+#include "tools/leveltool/replay.h"
+
+namespace {
+
+// The player walks off a ledge and must let go of Right over the exit, which
+// hangs over nothing: letting go early or late falls past it for ever.
+const char* const DropLevel = "0 0\n100 350\n1\n0\n0\n0\n0\n0 500 400\n600 710\n";
+
+std::unique_ptr<Level> ReadFixture(const std::string& tag, const std::string& text) {
+    std::string dir = MakeScratchDir(tag);
+    WriteText(dir + "/level.txt", text);
+    auto level = std::make_unique<Level>();
+    EXPECT_TRUE(ReadLevel(dir, *level));
+    return level;
+}
+
+InputSequence HoldRightFor(long frames) {
+    InputSequence inputs(size_t(frames), KeyRight);
+    inputs.insert(inputs.end(), 100, KeyNone);
+    return inputs;
+}
+
+// The earliest release of Right that still lands in the exit.
+long FirstWinningRelease(const Level& level, const FramePacing& pacing) {
+    for (long r = 1; r < 200; ++r) {
+        RunReport run;
+        PlayInputs(level, pacing, HoldRightFor(r), 0, run);
+        if (run.outcome == ObjectsWin) return r;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(Difficulty, ARouteAtTheEdgeOfItsWindowWinsOnlyWhenShiftedTowardIt) {
+    auto level = ReadFixture("drop", DropLevel);
+    for (FramePacing pacing : {FramePacing{PacingHeadless, 0, 0}, FramePacing{PacingFixed, 30, 0},
+                               FramePacing{PacingFixed, 60, 0}}) {
+        long release = FirstWinningRelease(*level, pacing);
+        ASSERT_GT(release, 0);
+        Difficulty d = MeasureDifficulty(*level, pacing, HoldRightFor(release));
+        ASSERT_TRUE(d.wins);
+        // Pressing Right and letting go; no object kinds.
+        EXPECT_EQ(d.keyChanges, 2);
+        EXPECT_EQ(d.mechanics, 0);
+        // Letting go one or two frames earlier misses, later still wins.
+        EXPECT_EQ(d.oneTrials, 4);
+        EXPECT_DOUBLE_EQ(d.oneShift, 0.5);
+        // With one change, every sampled triple moves that change alone.
+        EXPECT_EQ(d.threeTrials, ThreeShiftSamples);
+        EXPECT_GT(d.threeShift, 0.3);
+        EXPECT_LT(d.threeShift, 0.7);
+        // A late start delays the whole route, release and all.
+        EXPECT_DOUBLE_EQ(d.startShift, 1.0);
+        EXPECT_DOUBLE_EQ(d.score, DifficultyScore(d));
+    }
+}
+
+TEST(Difficulty, ASolutionThatDoesNotWinIsMeasuredAsNotWinning) {
+    auto level = ReadFixture("drop-miss", DropLevel);
+    Difficulty d = MeasureDifficulty(*level, FramePacing{PacingFixed, 50, 0}, HoldRightFor(5));
+    EXPECT_FALSE(d.wins);
+    EXPECT_EQ(d.oneTrials + d.threeTrials + d.startTrials, 0);
+}
+
+TEST(Difficulty, EasingMovesATightReleaseIntoTheMiddleOfItsWindow) {
+    auto level = ReadFixture("drop-ease", DropLevel);
+    FramePacing pacing{PacingHeadless, 0, 0};
+    long release = FirstWinningRelease(*level, pacing);
+    ASSERT_GT(release, 0);
+    InputSequence inputs = HoldRightFor(release);
+    EXPECT_GT(EaseSolution(*level, pacing, inputs, 10), 0);
+    Difficulty eased = MeasureDifficulty(*level, pacing, inputs);
+    ASSERT_TRUE(eased.wins);
+    EXPECT_DOUBLE_EQ(eased.oneShift, 1.0);
+    EXPECT_DOUBLE_EQ(eased.threeShift, 1.0);
+}
+
+TEST(Difficulty, HeldKeysThatWinAreFoundAtEveryRate) {
+    // An open floor with the exit to the right: holding Right wins.
+    auto open = ReadFixture("held-open", "0 0\n100 710\n1\n0\n0\n0\n0\n0 1000 760\n700 710\n");
+    // The same with a box behind the start: no one direction burns it and
+    // reaches the exit.
+    auto boxed = ReadFixture("held-boxed", "0 0\n500 710\n1\n0\n0\n1\n0\n0 1000 760\n150 740\n850 710\n");
+    for (int fps : {30, 40, 50, 60}) {
+        EXPECT_EQ(HeldKeysThatWin(*open, fps), KeyRight) << fps;
+        EXPECT_EQ(HeldKeysThatWin(*boxed, fps), -1) << fps;
+    }
+}

@@ -1,0 +1,214 @@
+#include "tools/leveltool/difficulty.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "game/objects.h"
+#include "tools/leveltool/replay.h"
+
+namespace {
+
+constexpr int ShiftSteps[] = {-2, -1, 1, 2};
+constexpr uint32_t ShiftSeed = 20261216;
+constexpr double GraceSeconds = 1.0;
+
+// A small fixed generator, so every run of the tool samples the same triples.
+struct Sampler {
+    uint32_t state;
+    uint32_t Next(uint32_t below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    }
+};
+
+int FramesPerSecond(const FramePacing& pacing) { return pacing.kind == PacingFixed ? pacing.fps : 50; }
+
+// The frames where the held keys change from the frame before.
+std::vector<size_t> KeyChangeFrames(const InputSequence& inputs) {
+    std::vector<size_t> changes;
+    for (size_t i = 1; i < inputs.size(); ++i)
+        if (inputs[i] != inputs[i - 1]) changes.push_back(i);
+    return changes;
+}
+
+// Moves the change at frame b by d frames: the frames it passes over take the
+// keys of the side they join.
+void MoveChange(InputSequence& inputs, const InputSequence& original, size_t b, int d) {
+    if (d < 0) {
+        size_t from = b >= size_t(-d) ? b - size_t(-d) : 0;
+        std::fill(inputs.begin() + long(from), inputs.begin() + long(b), original[b]);
+    } else {
+        size_t to = std::min(inputs.size(), b + size_t(d));
+        std::fill(inputs.begin() + long(b), inputs.begin() + long(to), original[b - 1]);
+    }
+}
+
+bool StillWins(const Level& level, const FramePacing& pacing, const InputSequence& inputs) {
+    InputSequence padded = inputs;
+    padded.insert(padded.end(), size_t(GraceSeconds * FramesPerSecond(pacing)), inputs.empty() ? uint8_t(KeyNone) : inputs.back());
+    RunReport run;
+    PlayInputs(level, pacing, padded, 0, run);
+    return run.outcome == ObjectsWin;
+}
+
+void CountMechanics(const Level& level, Difficulty& d) {
+    auto add = [&](bool used, const char* name) {
+        if (!used) return;
+        ++d.mechanics;
+        if (!d.mechanicNames.empty()) d.mechanicNames += " ";
+        d.mechanicNames += name;
+    };
+    add(level.boxCount > 0, "boxes");
+    add(level.guardCount > 0, "guards");
+    add(level.trampolineCount > 0, "trampolines");
+    add(level.wallCount > 0, "walls");
+    add(level.wrapX || level.wrapY, level.wrapX && level.wrapY ? "wrap-xy" : level.wrapX ? "wrap-x" : "wrap-y");
+}
+
+double Share(int wins, int trials) { return trials > 0 ? double(wins) / trials : 1.0; }
+
+}  // namespace
+
+Difficulty MeasureDifficulty(const Level& level, const FramePacing& pacing, const InputSequence& given) {
+    Difficulty d;
+    CountMechanics(level, d);
+    RunReport run;
+    PlayInputs(level, pacing, given, 0, run);
+    d.wins = run.outcome == ObjectsWin;
+    if (!d.wins) return d;
+    d.frames = run.frames;
+    d.worldTime = RunTime(run);
+    InputSequence inputs(given.begin(), given.begin() + run.frames);
+    std::vector<size_t> changes = KeyChangeFrames(inputs);
+    d.keyChanges = int(changes.size()) + (inputs[0] != KeyNone ? 1 : 0);
+
+    int wins = 0;
+    for (size_t b : changes)
+        for (int step : ShiftSteps) {
+            InputSequence trial = inputs;
+            MoveChange(trial, inputs, b, step);
+            wins += StillWins(level, pacing, trial);
+            ++d.oneTrials;
+        }
+    d.oneShift = Share(wins, d.oneTrials);
+
+    wins = 0;
+    if (!changes.empty()) {
+        Sampler sampler{ShiftSeed};
+        size_t moved = std::min<size_t>(3, changes.size());
+        for (int s = 0; s < ThreeShiftSamples; ++s) {
+            std::vector<size_t> picks;
+            while (picks.size() < moved) {
+                size_t b = changes[sampler.Next(uint32_t(changes.size()))];
+                if (std::find(picks.begin(), picks.end(), b) == picks.end()) picks.push_back(b);
+            }
+            // Later changes first, so each moves against the keys the route had.
+            std::sort(picks.rbegin(), picks.rend());
+            InputSequence trial = inputs;
+            for (size_t b : picks) MoveChange(trial, inputs, b, ShiftSteps[sampler.Next(4)]);
+            wins += StillWins(level, pacing, trial);
+            ++d.threeTrials;
+        }
+    }
+    d.threeShift = Share(wins, d.threeTrials);
+
+    wins = 0;
+    for (int delay : {1, 2}) {
+        InputSequence trial(size_t(delay), KeyNone);
+        trial.insert(trial.end(), inputs.begin(), inputs.end());
+        wins += StillWins(level, pacing, trial);
+        ++d.startTrials;
+    }
+    d.startShift = Share(wins, d.startTrials);
+    d.score = DifficultyScore(d);
+    return d;
+}
+
+double DifficultyScore(const Difficulty& d) {
+    double timing = 60 * (1 - (d.oneShift + 2 * d.threeShift + d.startShift) / 4);
+    double length = 2 * std::min(double(d.worldTime), 20.0) + std::min(d.keyChanges, 30);
+    return timing + length + 4 * d.mechanics;
+}
+
+int HeldKeysThatWin(const Level& level, int fps) {
+    FramePacing pacing{PacingFixed, fps, 0};
+    InputSequence held(size_t(HeldKeysSeconds * fps));
+    for (uint8_t keys : HeldKeySets) {
+        std::fill(held.begin(), held.end(), keys);
+        RunReport run;
+        PlayInputs(level, pacing, held, 0, run);
+        if (run.outcome == ObjectsWin) return keys;
+    }
+    return -1;
+}
+
+namespace {
+
+// What easing raises: the shifted timings that still win, with a small price
+// on every key change, so that of two equally forgiving routes the plainer wins.
+double Slack(const Difficulty& d) { return d.oneShift + 2 * d.threeShift + d.startShift - 0.01 * d.keyChanges; }
+
+// Runs of equal keys as (first frame, length).
+std::vector<std::pair<size_t, size_t>> Runs(const InputSequence& inputs) {
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t i = 0; i < inputs.size();) {
+        size_t j = i;
+        while (j < inputs.size() && inputs[j] == inputs[i]) ++j;
+        runs.push_back({i, j - i});
+        i = j;
+    }
+    return runs;
+}
+
+}  // namespace
+
+int EaseSolution(const Level& level, const FramePacing& pacing, InputSequence& inputs, int rounds) {
+    Difficulty best = MeasureDifficulty(level, pacing, inputs);
+    if (!best.wins) return 0;
+    inputs.resize(size_t(best.frames));
+    int kept = 0;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<InputSequence> trials;
+        std::vector<std::pair<size_t, size_t>> runs = Runs(inputs);
+        for (size_t r = 0; r < runs.size(); ++r) {
+            uint8_t keys = inputs[runs[r].first];
+            std::vector<uint8_t> choices;
+            if (r > 0) choices.push_back(inputs[runs[r - 1].first]);
+            if (r + 1 < runs.size()) choices.push_back(inputs[runs[r + 1].first]);
+            if (keys & KeyUp) choices.push_back(uint8_t(keys & ~KeyUp));
+            for (uint8_t choice : choices) {
+                InputSequence trial = inputs;
+                std::fill(trial.begin() + long(runs[r].first), trial.begin() + long(runs[r].first + runs[r].second),
+                          choice);
+                trials.push_back(trial);
+            }
+        }
+        for (size_t b : KeyChangeFrames(inputs))
+            for (int step : {-8, -4, -2, -1, 1, 2, 4, 8}) {
+                InputSequence trial = inputs;
+                MoveChange(trial, inputs, b, step);
+                trials.push_back(trial);
+            }
+        double bestSlack = Slack(best);
+        int chosen = -1;
+        Difficulty chosenMeasure;
+        for (size_t t = 0; t < trials.size(); ++t) {
+            InputSequence padded = trials[t];
+            padded.insert(padded.end(), size_t(GraceSeconds * FramesPerSecond(pacing)), padded.back());
+            Difficulty d = MeasureDifficulty(level, pacing, padded);
+            if (d.wins && Slack(d) > bestSlack + 1e-9) {
+                bestSlack = Slack(d);
+                chosen = int(t);
+                chosenMeasure = d;
+                trials[t] = padded;
+            }
+        }
+        if (chosen < 0) break;
+        inputs = trials[size_t(chosen)];
+        inputs.resize(size_t(chosenMeasure.frames));
+        best = chosenMeasure;
+        ++kept;
+    }
+    return kept;
+}

@@ -1,0 +1,51 @@
+// How hard a level is to play, measured by replaying small changes of its
+// stored solution's timing through the game's own frame step, and the check
+// that no level is won by holding one set of keys from the start.
+#pragma once
+#include <string>
+
+#include "game/level.h"
+#include "tools/leveltool/inputs.h"
+#include "tools/leveltool/pacing.h"
+
+struct Difficulty {
+    bool wins = false;      // the solution itself wins at the pacing
+    long frames = 0;        // frames of the winning run
+    float worldTime = 0;    // time of its last ghost sample
+    int keyChanges = 0;     // presses a player makes: every run of keys that differs from the one before
+    int mechanics = 0;      // boxes, guards, trampolines, walls, wrap (either way): kinds the level uses
+    std::string mechanicNames;
+    double oneShift = 0;    // share of single key changes moved by -2, -1, +1, +2 frames that still win
+    double threeShift = 0;  // share of sampled triples of key changes, each moved by 1-2 frames, that still win
+    double startShift = 0;  // share of starts delayed by 1 and 2 frames that still win
+    int oneTrials = 0, threeTrials = 0, startTrials = 0;
+    double score = 0;
+};
+
+// Triples sampled for the three-change rate, from a fixed seed.
+constexpr int ThreeShiftSamples = 200;
+
+// Measures the level with its winning inputs at the pacing. Every share is
+// the wins among replays of changed inputs, each given a second of the last
+// keys after its end to finish.
+Difficulty MeasureDifficulty(const Level& level, const FramePacing& pacing, const InputSequence& inputs);
+
+// The score of the parts above (see levels/README.md):
+//   60 x (1 - (oneShift + 2 x threeShift + startShift) / 4)   timing
+// + 2 x world seconds (up to 20 s) + key changes (up to 30) + 4 x mechanics.
+double DifficultyScore(const Difficulty& d);
+
+// The held key sets a level must not be won by: none, L, R, U, LU, RU.
+constexpr uint8_t HeldKeySets[] = {KeyNone, KeyLeft, KeyRight, KeyUp, KeyLeft | KeyUp, KeyRight | KeyUp};
+constexpr double HeldKeysSeconds = 30;
+
+// The first held key set that wins the level from the start within
+// HeldKeysSeconds at the steady rate, or -1 when none does.
+int HeldKeysThatWin(const Level& level, int fps);
+
+// Makes a winning solution easier to play: moves its key changes by a few
+// frames, joins a run of keys to its neighbour's keys and drops Up from a run,
+// keeping each change that still wins and lets more of the shifted timings
+// (one change, three changes, the start) win. Returns the number of changes
+// kept; inputs holds the easier solution, ending at its win.
+int EaseSolution(const Level& level, const FramePacing& pacing, InputSequence& inputs, int rounds);
