@@ -67,10 +67,13 @@ TEST(EditorSession, BuildsProvesAndSavesALevelThatTheGameWins) {
     // The floor: a platform at the bottom left, its right end pulled across.
     s += Press(0, 760) + Drag(150, 760, 1000, 760);
     // A wall too high to jump, made taller from its bottom end, a trampoline
-    // before it, and a box on the floor.
+    // before it, and a box on the floor behind the start.
     s += Key("2") + Press(700, 560) + Drag(700, 660, 700, 760);
     s += Key("5") + Press(560, 760);
-    s += Key("4") + Press(350, 740);
+    s += Key("4") + Press(150, 740);
+    // The start moved between the box and the wall, so that no key held from
+    // the start wins: the box is behind the punk.
+    s += Key("6") + Press(400, 700);
     // A ledge high up with a guard on it.
     s += Key("1") + Press(200, 400) + Key("3") + Press(270, 350);
     s += "+1 mouse 500 600\n" + capture("built");
@@ -91,11 +94,11 @@ TEST(EditorSession, BuildsProvesAndSavesALevelThatTheGameWins) {
     EXPECT_NE(LevelArea(dir + "/built.bmp"), LevelArea(dir + "/undone.bmp"));
     EXPECT_NE(LevelArea(dir + "/testplay.bmp"), LevelArea(dir + "/built.bmp")) << "test play shows the play loop";
     EXPECT_EQ(ReadText(level + "/level.txt"),
-              "0 0\n60 700\n2\n1\n1\n1\n1\n"
+              "0 0\n400 700\n2\n1\n1\n1\n1\n"
               "0 1000 760\n200 350 400\n"
               "700 560 760\n"
               "270 350 170 370\n"
-              "350 740\n"
+              "150 740\n"
               "560 640 760 400\n"
               "940 710\n");
 
