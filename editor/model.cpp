@@ -162,6 +162,20 @@ bool EditorModel::Place(Piece kind, int x, int y) {
     return true;
 }
 
+// A platform or a trampoline: an end follows the pointer, the body moves by
+// the pointer's travel and keeps its length.
+template <typename Ledge>
+void EditorModel::DragLedge(Ledge& ledge, Grip grip, int x, int dx, int dy) const {
+    if (grip == Grip::FirstEnd) ledge.x1 = Snap(x);
+    else if (grip == Grip::SecondEnd) ledge.x2 = Snap(x);
+    else {
+        int length = ledge.x2 - ledge.x1;
+        ledge.x1 = Snap(ledge.x1 + dx);
+        ledge.x2 = ledge.x1 + length;
+        ledge.y = Snap(ledge.y + dy);
+    }
+}
+
 void EditorModel::Drag(const PieceAt& what, int fromX, int fromY, int x, int y) {
     if (!dragBase_) dragBase_ = std::make_unique<Level>(*level_);
     *level_ = *dragBase_;
@@ -169,30 +183,12 @@ void EditorModel::Drag(const PieceAt& what, int fromX, int fromY, int x, int y) 
     int dx = x - fromX, dy = y - fromY;
     int i = what.index;
     switch (what.kind) {
-        case Piece::Platform: {
-            Platform& p = l.platforms[i];
-            if (what.grip == Grip::FirstEnd) p.x1 = Snap(x);
-            else if (what.grip == Grip::SecondEnd) p.x2 = Snap(x);
-            else {
-                int length = p.x2 - p.x1;
-                p.x1 = Snap(p.x1 + dx);
-                p.x2 = p.x1 + length;
-                p.y = Snap(p.y + dy);
-            }
+        case Piece::Platform:
+            DragLedge(l.platforms[i], what.grip, x, dx, dy);
             break;
-        }
-        case Piece::Trampoline: {
-            Trampoline& t = l.trampolines[i];
-            if (what.grip == Grip::FirstEnd) t.x1 = Snap(x);
-            else if (what.grip == Grip::SecondEnd) t.x2 = Snap(x);
-            else {
-                int length = t.x2 - t.x1;
-                t.x1 = Snap(t.x1 + dx);
-                t.x2 = t.x1 + length;
-                t.y = Snap(t.y + dy);
-            }
+        case Piece::Trampoline:
+            DragLedge(l.trampolines[i], what.grip, x, dx, dy);
             break;
-        }
         case Piece::Wall: {
             Wall& w = l.walls[i];
             if (what.grip == Grip::FirstEnd) w.y1 = Snap(y);

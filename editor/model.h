@@ -87,6 +87,8 @@ public:
 
 private:
     void Record();  // pushes the level as a new undo step, dropping the redo side
+    template <typename Ledge>
+    void DragLedge(Ledge& ledge, Grip grip, int x, int dx, int dy) const;
     void Restore(const std::string& text);
 
     std::unique_ptr<Level> level_;
