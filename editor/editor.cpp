@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -26,6 +25,7 @@
 #include "profile/settings.h"
 #include "render/draw.h"
 #include "render/text.h"
+#include "tools/leveltool/inputs.h"
 #include "tools/leveltool/replay.h"
 #include "tools/leveltool/solver.h"
 
@@ -42,11 +42,14 @@ const Colour PathColour{120, 255, 140};  // the proof's winning path
 const int BarTop = 772;
 const size_t LevelFileLimit = 4u << 20;
 
-// Keys this frame and the frame before, for presses.
+// The presses of a frame: a key that went down since the frame before, even
+// if it is up again already.
 struct KeyEdges {
-    unsigned char before[256] = {};
-    bool Pressed(int key) const { return KeyTable[key & 0xff] && !before[key & 0xff]; }
-    void Next() { std::memcpy(before, KeyTable, sizeof before); }
+    long before[256] = {};
+    bool Pressed(int key) const { return KeyPresses(key) != before[key & 0xff]; }
+    void Next() {
+        for (int k = 0; k < 256; ++k) before[k] = KeyPresses(k);
+    }
 };
 
 // The solver at work on a copy of the level, on a thread of its own.
@@ -177,19 +180,41 @@ void DrawProofBar(const Editor& e) {
 const Piece ToolKeys[] = {Piece::Platform, Piece::Wall, Piece::Guard, Piece::Box,
                           Piece::Trampoline, Piece::Start, Piece::Exit};
 
+// A saved level's stored proof is taken back when it still wins the level as
+// it is (and the level is no draft): its path shows and "Play in game" works
+// at once.
+void TakeStoredProof(Editor& e) {
+    std::vector<char> text;
+    if (GameFileExists((e.folder + "\\draft.txt").c_str()) ||
+        !ReadGameText((e.folder + "\\solution.txt").c_str(), LevelFileLimit, text))
+        return;
+    InputSequence inputs;
+    std::string why;
+    if (!ParseInputs(std::string(text.begin(), text.end()), inputs, why)) return;
+    RunReport run;
+    PlayInputs(*e.model.AtStart(), ProofPacing, inputs, 0, run);
+    if (run.outcome != ObjectsWin) return;
+    e.proved = inputs;
+    e.provedText = e.model.Text();
+    e.provedPath = run.path;
+}
+
 void OpenLevel(Editor& e) {
     std::vector<char> text;
     std::string path = LevelTextIn(e.folder);
+    std::string shown = (std::filesystem::path(e.folder) / "level.txt").string();
     if (!ReadGameText(path.c_str(), LevelFileLimit, text)) {
         e.model.NewLevel();
         e.message = "a new level for " + e.folder + "  ('H' for help)";
         return;
     }
     std::string problems;
-    if (!e.model.Load(std::string(text.begin(), text.end()), problems))
-        e.message = "read what could be read: " + problems;
-    else
-        e.message = "opened " + path + "  ('H' for help)";
+    if (!e.model.Load(std::string(text.begin(), text.end()), problems)) {
+        e.message = "read what could be read of " + shown + ": " + problems;
+        return;
+    }
+    TakeStoredProof(e);
+    e.message = "opened " + shown + (Proved(e) ? ", proved" : "") + "  ('H' for help)";
 }
 
 // The level as the game draws it, guards where they stand, the punk at the start.

@@ -35,11 +35,20 @@ void SetLeftButtonState(bool down) {
     LeftButtonState = down;
 }
 
+namespace {
+long keyPresses[256];
+}
+
 void KeyChanged(int virtualKey, bool down) {
     unsigned char& state = KeyTable[virtualKey & 0xff];
-    if (down && !state && (virtualKey & 0xff) == 'M') ToggleMute();
+    if (down && !state) {
+        ++keyPresses[virtualKey & 0xff];
+        if ((virtualKey & 0xff) == 'M') ToggleMute();
+    }
     state = down ? 1 : 0;
 }
+
+long KeyPresses(int virtualKey) { return keyPresses[virtualKey & 0xff]; }
 
 void PointerMoved(double x, double y, const WindowShape& shape) {
     int gx = 0, gy = 0;

@@ -18,6 +18,9 @@ enum : int {
 
 // Keys that are down (1) or up (0), by virtual-key code.
 extern unsigned char KeyTable[256];
+// How many times a key has gone down since the program started, so that a tap
+// shorter than a frame is not lost to a screen that looks once a frame.
+long KeyPresses(int virtualKey);
 // Last pointer position in client pixels, origin top left.
 extern int MouseX;
 extern int MouseY;

@@ -102,6 +102,16 @@ TEST(EditorSession, BuildsProvesAndSavesALevelThatTheGameWins) {
               "560 640 760 400\n"
               "940 710\n");
 
+    // Opened again, the level is proved already: its stored proof still wins
+    // it, and its path is drawn.
+    RunResult reopened = RunEditor(dir, level, "+2 capture " + dir + "/reopened.bmp\n+1 key 0x1B down\n");
+    ASSERT_EQ(reopened.exitCode, 0) << reopened.err << reopened.out;
+    Pixels shown = ReadCapture(dir + "/reopened.bmp");
+    bool path = false;
+    for (size_t i = 0; i + 2 < shown.rgb.size(); i += 3)
+        path = path || (shown.rgb[i] == 120 && shown.rgb[i + 1] == 255 && shown.rgb[i + 2] == 140);
+    EXPECT_TRUE(path) << "the proof's path shows on opening";
+
     // The saved folder is a proved level as the level tool makes them.
     ToolRun check = RunTool("leveltool", "check '" + level + "'");
     EXPECT_EQ(check.exitCode, 0) << check.out;
