@@ -149,18 +149,6 @@ namespace {
 // on every key change, so that of two equally forgiving routes the plainer wins.
 double Slack(const Difficulty& d) { return d.oneShift + 2 * d.threeShift + d.startShift - 0.01 * d.keyChanges; }
 
-// Runs of equal keys as (first frame, length).
-std::vector<std::pair<size_t, size_t>> Runs(const InputSequence& inputs) {
-    std::vector<std::pair<size_t, size_t>> runs;
-    for (size_t i = 0; i < inputs.size();) {
-        size_t j = i;
-        while (j < inputs.size() && inputs[j] == inputs[i]) ++j;
-        runs.push_back({i, j - i});
-        i = j;
-    }
-    return runs;
-}
-
 }  // namespace
 
 int EaseSolution(const Level& level, const FramePacing& pacing, InputSequence& inputs, int rounds) {
@@ -169,21 +157,7 @@ int EaseSolution(const Level& level, const FramePacing& pacing, InputSequence& i
     inputs.resize(size_t(best.frames));
     int kept = 0;
     for (int round = 0; round < rounds; ++round) {
-        std::vector<InputSequence> trials;
-        std::vector<std::pair<size_t, size_t>> runs = Runs(inputs);
-        for (size_t r = 0; r < runs.size(); ++r) {
-            uint8_t keys = inputs[runs[r].first];
-            std::vector<uint8_t> choices;
-            if (r > 0) choices.push_back(inputs[runs[r - 1].first]);
-            if (r + 1 < runs.size()) choices.push_back(inputs[runs[r + 1].first]);
-            if (keys & KeyUp) choices.push_back(uint8_t(keys & ~KeyUp));
-            for (uint8_t choice : choices) {
-                InputSequence trial = inputs;
-                std::fill(trial.begin() + long(runs[r].first), trial.begin() + long(runs[r].first + runs[r].second),
-                          choice);
-                trials.push_back(trial);
-            }
-        }
+        std::vector<InputSequence> trials = SmoothedVariants(inputs);
         for (size_t b : KeyChangeFrames(inputs))
             for (int step : {-8, -4, -2, -1, 1, 2, 4, 8}) {
                 InputSequence trial = inputs;

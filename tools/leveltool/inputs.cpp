@@ -1,5 +1,6 @@
 #include "tools/leveltool/inputs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -101,4 +102,34 @@ std::string InputScript(const InputSequence& inputs, long firstFrame) {
 std::string InputScriptAfter(const InputSequence& inputs, const std::string& anchorLine, long lead) {
     return anchorLine + "\n" +
            KeyLines(inputs, 0, KeyNone, -lead, [](long n, long previous) { return "+" + std::to_string(n - previous); });
+}
+
+std::vector<std::pair<size_t, size_t>> KeyRuns(const InputSequence& inputs) {
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t i = 0; i < inputs.size();) {
+        size_t j = i;
+        while (j < inputs.size() && inputs[j] == inputs[i]) ++j;
+        runs.push_back({i, j - i});
+        i = j;
+    }
+    return runs;
+}
+
+std::vector<InputSequence> SmoothedVariants(const InputSequence& inputs) {
+    std::vector<InputSequence> variants;
+    std::vector<std::pair<size_t, size_t>> runs = KeyRuns(inputs);
+    for (size_t r = 0; r < runs.size(); ++r) {
+        uint8_t keys = inputs[runs[r].first];
+        std::vector<uint8_t> choices;
+        if (r > 0) choices.push_back(inputs[runs[r - 1].first]);
+        if (r + 1 < runs.size()) choices.push_back(inputs[runs[r + 1].first]);
+        if (keys & KeyUp) choices.push_back(uint8_t(keys & ~KeyUp));
+        for (uint8_t choice : choices) {
+            InputSequence variant = inputs;
+            std::fill(variant.begin() + long(runs[r].first), variant.begin() + long(runs[r].first + runs[r].second),
+                      choice);
+            variants.push_back(variant);
+        }
+    }
+    return variants;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum FrameKeys : uint8_t { KeyNone = 0, KeyLeft = 1, KeyRight = 2, KeyUp = 4 };
@@ -18,6 +19,12 @@ bool ParseInputs(const std::string& text, InputSequence& inputs, std::string& wh
 std::string FormatInputs(const InputSequence& inputs);
 // "-", "L", "RU"...
 std::string KeysName(uint8_t keys);
+
+// Runs of equal keys as (first frame, length).
+std::vector<std::pair<size_t, size_t>> KeyRuns(const InputSequence& inputs);
+// The smoothings a player would press, run by run: each run of keys given its
+// neighbours' keys, and one with Up given up without Up.
+std::vector<InputSequence> SmoothedVariants(const InputSequence& inputs);
 
 // A headless input script that holds the keys of frame n at present number
 // firstFrame + n, and releases every arrow after the last frame.

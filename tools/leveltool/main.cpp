@@ -176,16 +176,13 @@ int Trace(const Options& o) {
     return run.outcome == ObjectsWin ? 0 : 1;
 }
 
-// Runs of keys as (first frame, length).
-std::vector<std::pair<size_t, size_t>> KeyRuns(const InputSequence& inputs) {
-    std::vector<std::pair<size_t, size_t>> runs;
-    for (size_t i = 0; i < inputs.size();) {
-        size_t j = i;
-        while (j < inputs.size() && inputs[j] == inputs[i]) ++j;
-        runs.push_back({i, j - i});
-        i = j;
-    }
-    return runs;
+// Loads a level and its solution and plays it: 0 when it wins, else the
+// command's exit code (2 unreadable, 1 not won, said on standard error).
+int LoadWinning(const Options& o, Level& level, InputSequence& inputs, RunReport& run) {
+    if (!LoadAndPlay(o, level, inputs, run)) return 2;
+    if (run.outcome == ObjectsWin) return 0;
+    std::fprintf(stderr, "the solution does not win\n");
+    return 1;
 }
 
 // Smooths a winning solution without making it slower: each run of keys is
@@ -196,37 +193,21 @@ int Tidy(const Options& o) {
     static Level level;
     InputSequence inputs;
     RunReport run;
-    if (!LoadAndPlay(o, level, inputs, run)) return 2;
-    if (run.outcome != ObjectsWin) {
-        std::fprintf(stderr, "the solution does not win\n");
-        return 1;
-    }
+    if (int failed = LoadWinning(o, level, inputs, run)) return failed;
     inputs.resize(size_t(run.frames));
     long frames = run.frames;
     size_t before = KeyRuns(inputs).size();
     for (bool changed = true; changed;) {
         changed = false;
-        std::vector<std::pair<size_t, size_t>> runs = KeyRuns(inputs);
-        for (size_t r = 0; r < runs.size(); ++r) {
-            uint8_t keys = inputs[runs[r].first];
-            std::vector<uint8_t> choices;
-            if (r > 0) choices.push_back(inputs[runs[r - 1].first]);
-            if (r + 1 < runs.size()) choices.push_back(inputs[runs[r + 1].first]);
-            if (keys & KeyUp) choices.push_back(uint8_t(keys & ~KeyUp));
-            for (uint8_t choice : choices) {
-                InputSequence trial = inputs;
-                std::fill(trial.begin() + long(runs[r].first), trial.begin() + long(runs[r].first + runs[r].second),
-                          choice);
-                PlayInputs(level, o.pacing, trial, 0, run);
-                if (run.outcome == ObjectsWin && run.frames <= frames) {
-                    trial.resize(size_t(run.frames));
-                    inputs.swap(trial);
-                    frames = run.frames;
-                    changed = true;
-                    break;
-                }
+        for (InputSequence& trial : SmoothedVariants(inputs)) {
+            PlayInputs(level, o.pacing, trial, 0, run);
+            if (run.outcome == ObjectsWin && run.frames <= frames) {
+                trial.resize(size_t(run.frames));
+                inputs.swap(trial);
+                frames = run.frames;
+                changed = true;
+                break;
             }
-            if (changed) break;
         }
     }
     std::printf("tidy %s: %zu runs of keys before, %zu after, %ld frames\n", o.words[1].c_str(), before,
@@ -246,11 +227,7 @@ int Ease(const Options& o) {
     static Level level;
     InputSequence inputs;
     RunReport run;
-    if (!LoadAndPlay(o, level, inputs, run)) return 2;
-    if (run.outcome != ObjectsWin) {
-        std::fprintf(stderr, "the solution does not win\n");
-        return 1;
-    }
+    if (int failed = LoadWinning(o, level, inputs, run)) return failed;
     Difficulty before = MeasureDifficulty(level, o.pacing, inputs);
     int changes = EaseSolution(level, o.pacing, inputs, o.rounds);
     Difficulty after = MeasureDifficulty(level, o.pacing, inputs);
