@@ -84,13 +84,18 @@ Difficulty MeasureDifficulty(const Level& level, const FramePacing& pacing, cons
     d.keyChanges = int(changes.size()) + (inputs[0] != KeyNone ? 1 : 0);
 
     int wins = 0;
-    for (size_t b : changes)
+    for (size_t b : changes) {
+        int nextFrameWins = 0;
         for (int step : ShiftSteps) {
             InputSequence trial = inputs;
             MoveChange(trial, inputs, b, step);
-            wins += StillWins(level, pacing, trial);
+            bool won = StillWins(level, pacing, trial);
+            wins += won;
+            if (step == -1 || step == 1) nextFrameWins += won;
             ++d.oneTrials;
         }
+        d.oneFrameChanges += nextFrameWins == 0;
+    }
     d.oneShift = Share(wins, d.oneTrials);
 
     wins = 0;

@@ -18,6 +18,7 @@ struct Difficulty {
     double oneShift = 0;    // share of single key changes moved by -2, -1, +1, +2 frames that still win
     double threeShift = 0;  // share of sampled triples of key changes, each moved by 1-2 frames, that still win
     double startShift = 0;  // share of starts delayed by 1 and 2 frames that still win
+    int oneFrameChanges = 0; // key changes that win only on their own frame: moved by -1 or +1 they lose
     int oneTrials = 0, threeTrials = 0, startTrials = 0;
     double score = 0;
 };

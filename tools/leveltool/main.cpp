@@ -405,7 +405,7 @@ int DifficultyTable(const Options& o) {
     static Level level;
     auto began = std::chrono::steady_clock::now();
     std::printf("| pack | level | group | mechanics | world time | key changes | one shifted | three shifted | "
-                "start delayed | score |\n|---|---|---|---|---|---|---|---|---|---|\n");
+                "start delayed | one-frame changes | score |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
     std::vector<double> groups, scores, numbers;
     double top[3] = {-1e9, -1e9, -1e9}, bottom[3] = {1e9, 1e9, 1e9};
     bool allWin = true;
@@ -420,9 +420,10 @@ int DifficultyTable(const Options& o) {
             allWin = false;
             continue;
         }
-        std::printf("| %s | %d | %s | %s | %.2f s | %d | %.0f %% | %.0f %% | %.0f %% | %.1f |\n", lf.pack.c_str(),
-                    lf.number, lf.group.c_str(), d.mechanicNames.empty() ? "-" : d.mechanicNames.c_str(),
-                    d.worldTime, d.keyChanges, 100 * d.oneShift, 100 * d.threeShift, 100 * d.startShift, d.score);
+        std::printf("| %s | %d | %s | %s | %.2f s | %d | %.0f %% | %.0f %% | %.0f %% | %d | %.1f |\n",
+                    lf.pack.c_str(), lf.number, lf.group.c_str(),
+                    d.mechanicNames.empty() ? "-" : d.mechanicNames.c_str(), d.worldTime, d.keyChanges,
+                    100 * d.oneShift, 100 * d.threeShift, 100 * d.startShift, d.oneFrameChanges, d.score);
         if (lf.group == "Old") continue;
         int g = lf.group == "Easy" ? 0 : lf.group == "Medium" ? 1 : 2;
         groups.push_back(g);
