@@ -8,6 +8,7 @@
 #include "game/objects.h"
 #include "tests/test_support.h"
 #include "tools/leveltool/difficulty.h"
+#include "tools/leveltool/port.h"
 #include "tools/leveltool/replay.h"
 
 namespace {
@@ -53,9 +54,11 @@ TEST(Difficulty, ARouteAtTheEdgeOfItsWindowWinsOnlyWhenShiftedTowardIt) {
         // Pressing Right and letting go; no object kinds.
         EXPECT_EQ(d.keyChanges, 2);
         EXPECT_EQ(d.mechanics, 0);
-        // Letting go one or two frames earlier misses, later still wins.
+        // Letting go one or two frames earlier misses, later still wins: a
+        // window on one side, not a single frame.
         EXPECT_EQ(d.oneTrials, 4);
         EXPECT_DOUBLE_EQ(d.oneShift, 0.5);
+        EXPECT_EQ(d.oneFrameChanges, 0);
         // With one change, every sampled triple moves that change alone.
         EXPECT_EQ(d.threeTrials, ThreeShiftSamples);
         EXPECT_GT(d.threeShift, 0.3);
@@ -96,4 +99,36 @@ TEST(Difficulty, HeldKeysThatWinAreFoundAtEveryRate) {
         EXPECT_EQ(HeldKeysThatWin(*open, fps), KeyRight) << fps;
         EXPECT_EQ(HeldKeysThatWin(*boxed, fps), -1) << fps;
     }
+}
+
+// A route carried to other rates keeps its keys in the same order and wins
+// there; one that does not win where it comes from carries nothing.
+TEST(Difficulty, APortedRouteKeepsItsKeysAndWinsAtEveryRate) {
+    // Burn the box behind the start, turn, hop the step to the exit's ledge.
+    auto level = ReadFixture("port", "0 0\n500 710\n2\n0\n0\n1\n0\n0 1000 760\n700 1000 700\n150 740\n850 650\n");
+    const FramePacing from{PacingHeadless, 0, 0};
+    InputSequence route(50, KeyLeft);
+    route.insert(route.end(), 60, KeyRight);
+    route.insert(route.end(), 20, KeyRight | KeyUp);
+    route.insert(route.end(), 40, KeyRight);
+    RunReport run;
+    PlayInputs(*level, from, route, 0, run);
+    ASSERT_EQ(run.outcome, ObjectsWin);
+    const InputSequence won(route.begin(), route.begin() + run.frames);
+    auto keysInOrder = [](const InputSequence& inputs) {
+        std::string keys;
+        for (auto [first, length] : KeyRuns(inputs)) keys += KeysName(inputs[first]) + " ";
+        return keys;
+    };
+    for (int fps : {30, 40, 60}) {
+        FramePacing to{PacingFixed, fps, 0};
+        InputSequence ported;
+        ASSERT_TRUE(PortRoute(*level, from, route, to, ported)) << fps;
+        PlayInputs(*level, to, ported, 0, run);
+        EXPECT_EQ(run.outcome, ObjectsWin) << fps;
+        // The same keys in the same order (it may reach the exit a run early).
+        EXPECT_EQ(keysInOrder(won).rfind(keysInOrder(ported), 0), 0u) << keysInOrder(ported) << fps;
+    }
+    InputSequence lost(30, KeyRight), ported;
+    EXPECT_FALSE(PortRoute(*level, from, lost, FramePacing{PacingFixed, 40, 0}, ported));
 }

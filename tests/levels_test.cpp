@@ -115,12 +115,29 @@ TEST(Levels, CheckRefusesALevelWonByHeldKeysAndAProofThatLosesAtItsRate) {
         EXPECT_NE(held.out.find(std::string("holding R wins at ") + rate + " fps"), std::string::npos) << held.out;
 }
 
-// The new pack's groups by the tool's own measure: every Easy level scores
-// below every Medium one, every Medium below every Hard one.
+// The groups by the tool's own measure: every Easy level scores below every
+// Medium one, every Medium below every Hard one, the old pack between Easy
+// and Medium, and only a Hard level asks for a key change on one exact frame.
 TEST(Levels, TheGroupsRankByTheirMeasuredDifficulty) {
     ToolRun run = RunLevelTool(std::string("difficulty '") + SOURCE_DIR + "/levels'");
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("bands apart"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("between Easy and Medium"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("not between"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("one-frame key changes outside Hard: none"), std::string::npos) << run.out;
+    // At the other steady rates the stored proofs of the old pack and the Easy
+    // levels are players' routes too, none with a key change on one frame.
+    for (const char* rate : {"30", "40", "60"}) {
+        ToolRun at = RunLevelTool(std::string("difficulty '") + SOURCE_DIR + "/levels' --pacing " + rate);
+        const std::string head = "one-frame key changes outside Hard: ";
+        size_t from = at.out.find(head);
+        ASSERT_NE(from, std::string::npos) << at.out;
+        std::istringstream listed(at.out.substr(from + head.size(), at.out.find('\n', from) - from - head.size()));
+        std::string pack, count;
+        int number = 0;
+        while (listed >> pack >> number >> count)
+            EXPECT_TRUE(pack == "ZB_V.R.N" && number > 8) << pack << " " << number << " at " << rate << " fps";
+    }
     EXPECT_EQ(run.out.find("does not win"), std::string::npos) << run.out;
 }
 

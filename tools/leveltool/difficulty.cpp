@@ -150,9 +150,12 @@ int HeldKeysThatWin(const Level& level, int fps) {
 
 namespace {
 
-// What easing raises: the shifted timings that still win, with a small price
-// on every key change, so that of two equally forgiving routes the plainer wins.
-double Slack(const Difficulty& d) { return d.oneShift + 2 * d.threeShift + d.startShift - 0.01 * d.keyChanges; }
+// What easing raises: the shifted timings that still win, less a price on
+// every key change that must fall on its own frame, and a small one on every
+// key change, so that of two equally forgiving routes the plainer wins.
+double Slack(const Difficulty& d) {
+    return d.oneShift + 2 * d.threeShift + d.startShift - 0.1 * d.oneFrameChanges - 0.01 * d.keyChanges;
+}
 
 }  // namespace
 

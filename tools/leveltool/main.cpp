@@ -6,6 +6,7 @@
 //   leveltool trace  <level folder> [--pacing P] [--inputs file]
 //   leveltool tidy   <level folder> [--pacing P] [--inputs file] [--write] [--out file]
 //   leveltool ease   <level folder> [--pacing P] [--inputs file] [--rounds N] [--write] [--out file]
+//   leveltool port   <level folder> --pacing P [--from P] [--inputs file] [--rounds N] [--write] [--out file]
 //   leveltool ghost  <level folder> [--out file]
 //   leveltool check  <levels folder or one level folder>
 //   leveltool difficulty <levels folder> [--pacing P]
@@ -35,6 +36,7 @@
 #include "tools/leveltool/inputs.h"
 #include "tools/leveltool/levelset.h"
 #include "tools/leveltool/pacing.h"
+#include "tools/leveltool/port.h"
 #include "tools/leveltool/render.h"
 #include "tools/leveltool/replay.h"
 #include "tools/leveltool/solver.h"
@@ -62,6 +64,7 @@ std::string SolutionFileFor(const FramePacing& pacing) {
 struct Options {
     std::vector<std::string> words;
     FramePacing pacing{PacingHeadless, 0, StoredGhostClockStartMs};
+    FramePacing from{PacingHeadless, 0, StoredGhostClockStartMs};  // port's source rate
     std::string inputs, out, anchor, gameDir = GAME_DIR;
     SolveLimits limits;
     bool write = false;
@@ -76,6 +79,11 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         bool hasValue = i + 1 < argc;
         if (a == "--pacing" && hasValue) {
             if (!ParsePacing(argv[++i], o.pacing)) {
+                std::fprintf(stderr, "unknown pacing %s\n", argv[i]);
+                return false;
+            }
+        } else if (a == "--from" && hasValue) {
+            if (!ParsePacing(argv[++i], o.from)) {
                 std::fprintf(stderr, "unknown pacing %s\n", argv[i]);
                 return false;
             }
@@ -221,21 +229,17 @@ int Tidy(const Options& o) {
     return 0;
 }
 
-// Eases a winning solution for a player (EaseSolution), then prints its
-// difficulty; --write stores it as the pacing's solution.
-int Ease(const Options& o) {
-    static Level level;
-    InputSequence inputs;
-    RunReport run;
-    if (int failed = LoadWinning(o, level, inputs, run)) return failed;
+// Eases the inputs (EaseSolution) and prints how much; with --write they are
+// stored as the pacing's solution (or --out), else printed.
+int EaseAndStore(const Options& o, const char* command, const Level& level, InputSequence& inputs) {
     Difficulty before = MeasureDifficulty(level, o.pacing, inputs);
     int changes = EaseSolution(level, o.pacing, inputs, o.rounds);
     Difficulty after = MeasureDifficulty(level, o.pacing, inputs);
-    std::printf("ease %s at %s: %d changes kept; three shifted %.0f %% -> %.0f %%, one shifted %.0f %% -> %.0f %%, "
-                "key changes %d -> %d, score %.1f -> %.1f\n",
-                o.words[1].c_str(), PacingName(o.pacing).c_str(), changes, 100 * before.threeShift,
+    std::printf("%s %s at %s: %d changes kept; three shifted %.0f %% -> %.0f %%, one shifted %.0f %% -> %.0f %%, "
+                "key changes %d -> %d, one-frame changes %d -> %d, score %.1f -> %.1f\n",
+                command, o.words[1].c_str(), PacingName(o.pacing).c_str(), changes, 100 * before.threeShift,
                 100 * after.threeShift, 100 * before.oneShift, 100 * after.oneShift, before.keyChanges,
-                after.keyChanges, before.score, after.score);
+                after.keyChanges, before.oneFrameChanges, after.oneFrameChanges, before.score, after.score);
     if (!o.write) {
         std::fputs(FormatInputs(inputs).c_str(), stdout);
         return 0;
@@ -246,6 +250,33 @@ int Ease(const Options& o) {
     std::fputs(FormatInputs(inputs).c_str(), f);
     std::fclose(f);
     return 0;
+}
+
+// Eases a winning solution for a player (EaseSolution), then prints its
+// difficulty; --write stores it as the pacing's solution.
+int Ease(const Options& o) {
+    static Level level;
+    InputSequence inputs;
+    RunReport run;
+    if (int failed = LoadWinning(o, level, inputs, run)) return failed;
+    return EaseAndStore(o, "ease", level, inputs);
+}
+
+// Carries the level's route at the --from rate (the player's route,
+// solution.txt at the headless pacing, unless told; or --inputs) to the
+// pacing's rate with the same runs of keys (PortRoute), then eases it there;
+// --write stores it as that rate's solution.
+int Port(const Options& o) {
+    static Level level;
+    InputSequence route;
+    if (!LoadLevelAndSolution(o.words[1], o.inputs, level, route, &o.from)) return 2;
+    InputSequence inputs;
+    if (!PortRoute(level, o.from, route, o.pacing, inputs)) {
+        std::fprintf(stderr, "%s: the route does not carry over to %s\n", o.words[1].c_str(),
+                     PacingName(o.pacing).c_str());
+        return 1;
+    }
+    return EaseAndStore(o, "port", level, inputs);
 }
 
 int Solve(const Options& o) {
@@ -399,8 +430,10 @@ double Spearman(const std::vector<double>& a, const std::vector<double>& b) {
 // The difficulty table of every level at a pacing, then how the new pack's
 // groups rank by the score: the Spearman correlation of group and score, and
 // whether every Easy level scores below every Medium one and every Medium
-// below every Hard one. Exit code 1 when a solution does not win or the bands
-// overlap.
+// below every Hard one; whether the old pack sits between Easy and Medium;
+// and which levels outside Hard ask for a key change on one exact frame.
+// Exit code 1 when a solution does not win, the bands overlap, the old pack
+// leaves its place or a level outside Hard asks for one-frame precision.
 int DifficultyTable(const Options& o) {
     static Level level;
     auto began = std::chrono::steady_clock::now();
@@ -408,6 +441,8 @@ int DifficultyTable(const Options& o) {
                 "start delayed | one-frame changes | score |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
     std::vector<double> groups, scores, numbers;
     double top[3] = {-1e9, -1e9, -1e9}, bottom[3] = {1e9, 1e9, 1e9};
+    double oldTop = -1e9, oldBottom = 1e9;
+    std::string precise;  // levels outside Hard with one-frame key changes
     bool allWin = true;
     for (const LevelFolder& lf : AllLevelFolders()) {
         std::string folder = o.words[1] + "/" + lf.name;
@@ -424,7 +459,14 @@ int DifficultyTable(const Options& o) {
                     lf.pack.c_str(), lf.number, lf.group.c_str(),
                     d.mechanicNames.empty() ? "-" : d.mechanicNames.c_str(), d.worldTime, d.keyChanges,
                     100 * d.oneShift, 100 * d.threeShift, 100 * d.startShift, d.oneFrameChanges, d.score);
-        if (lf.group == "Old") continue;
+        if (d.oneFrameChanges > 0 && lf.group != "Hard")
+            precise += (precise.empty() ? "" : ", ") + lf.pack + " " + std::to_string(lf.number) + " (" +
+                       std::to_string(d.oneFrameChanges) + ")";
+        if (lf.group == "Old") {
+            oldTop = std::max(oldTop, d.score);
+            oldBottom = std::min(oldBottom, d.score);
+            continue;
+        }
         int g = lf.group == "Easy" ? 0 : lf.group == "Medium" ? 1 : 2;
         groups.push_back(g);
         scores.push_back(d.score);
@@ -440,8 +482,12 @@ int DifficultyTable(const Options& o) {
                 "Spearman %.3f; bands %s (Easy up to %.1f, Medium %.1f to %.1f, Hard from %.1f)\n",
                 Spearman(groups, scores), Spearman(groups, numbers), Spearman(numbers, scores),
                 banded ? "apart" : "overlap", top[0], bottom[1], top[1], bottom[2]);
+    bool oldBetween = top[0] < oldBottom && oldTop < bottom[1];
+    std::printf("old pack: %.1f to %.1f, %s\n", oldBottom, oldTop,
+                oldBetween ? "between Easy and Medium" : "not between Easy and Medium");
+    std::printf("one-frame key changes outside Hard: %s\n", precise.empty() ? "none" : precise.c_str());
     std::printf("difficulty at %s: %.2f s\n", PacingName(o.pacing).c_str(), seconds);
-    return allWin && banded ? 0 : 1;
+    return allWin && banded && oldBetween && precise.empty() ? 0 : 1;
 }
 
 int Script(const Options& o) {
@@ -492,7 +538,7 @@ int Render(const Options& o, bool sheet) {
 int main(int argc, char** argv) {
     Options o;
     if (!ParseOptions(argc, argv, o) || o.words.size() < 2) {
-        std::fprintf(stderr, "usage: leveltool verify|solve|ghost|check|difficulty|script|render|sheet <folder> ...\n");
+        std::fprintf(stderr, "usage: leveltool verify|solve|trace|tidy|ease|port|ghost|check|difficulty|script|render|sheet <folder> ...\n");
         return 2;
     }
     const std::string& command = o.words[0];
@@ -501,6 +547,7 @@ int main(int argc, char** argv) {
     if (command == "trace") return Trace(o);
     if (command == "tidy") return Tidy(o);
     if (command == "ease") return Ease(o);
+    if (command == "port") return Port(o);
     if (command == "ghost") return WriteGhost(o);
     if (command == "check") return Check(o);
     if (command == "difficulty") return DifficultyTable(o);
