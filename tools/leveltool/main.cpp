@@ -184,6 +184,18 @@ int Trace(const Options& o) {
     return run.outcome == ObjectsWin ? 0 : 1;
 }
 
+// Stores inputs as the pacing's solution in the level folder (or --out):
+// 0, or 2 when the file cannot be written (said on standard error).
+int StoreSolution(const Options& o, const InputSequence& inputs) {
+    std::string path = o.out.empty() ? o.words[1] + "/" + SolutionFileFor(o.pacing) : o.out;
+    FILE* f = std::fopen(path.c_str(), "w");
+    bool written = f && std::fputs(FormatInputs(inputs).c_str(), f) >= 0;
+    if (f && std::fclose(f) != 0) written = false;
+    if (written) return 0;
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return 2;
+}
+
 // Loads a level and its solution and plays it: 0 when it wins, else the
 // command's exit code (2 unreadable, 1 not won, said on standard error).
 int LoadWinning(const Options& o, Level& level, InputSequence& inputs, RunReport& run) {
@@ -220,13 +232,7 @@ int Tidy(const Options& o) {
     }
     std::printf("tidy %s: %zu runs of keys before, %zu after, %ld frames\n", o.words[1].c_str(), before,
                 KeyRuns(inputs).size(), frames);
-    std::string path = o.out.empty() ? o.words[1] + "/" + SolutionFileFor(o.pacing) : o.out;
-    if (!o.write) return 0;
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return 2;
-    std::fputs(FormatInputs(inputs).c_str(), f);
-    std::fclose(f);
-    return 0;
+    return o.write ? StoreSolution(o, inputs) : 0;
 }
 
 // Eases the inputs (EaseSolution) and prints how much; with --write they are
@@ -240,15 +246,8 @@ int EaseAndStore(const Options& o, const char* command, const Level& level, Inpu
                 command, o.words[1].c_str(), PacingName(o.pacing).c_str(), changes, 100 * before.threeShift,
                 100 * after.threeShift, 100 * before.oneShift, 100 * after.oneShift, before.keyChanges,
                 after.keyChanges, before.oneFrameChanges, after.oneFrameChanges, before.score, after.score);
-    if (!o.write) {
-        std::fputs(FormatInputs(inputs).c_str(), stdout);
-        return 0;
-    }
-    std::string path = o.out.empty() ? o.words[1] + "/" + SolutionFileFor(o.pacing) : o.out;
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return 2;
-    std::fputs(FormatInputs(inputs).c_str(), f);
-    std::fclose(f);
+    if (o.write) return StoreSolution(o, inputs);
+    std::fputs(FormatInputs(inputs).c_str(), stdout);
     return 0;
 }
 
@@ -295,15 +294,8 @@ int Solve(const Options& o) {
     RunReport run;
     PlayInputs(level, o.pacing, result.inputs, 0, run);
     PrintRun("replay", o.pacing, run);
-    if (o.write) {
-        std::string path = o.out.empty() ? o.words[1] + "/" + SolutionFileFor(o.pacing) : o.out;
-        FILE* f = std::fopen(path.c_str(), "w");
-        if (!f) return 2;
-        std::fputs(FormatInputs(result.inputs).c_str(), f);
-        std::fclose(f);
-    } else {
-        std::fputs(FormatInputs(result.inputs).c_str(), stdout);
-    }
+    if (!o.write) std::fputs(FormatInputs(result.inputs).c_str(), stdout);
+    else if (int failed = StoreSolution(o, result.inputs)) return failed;
     return run.outcome == ObjectsWin ? 0 : 1;
 }
 

@@ -37,8 +37,11 @@ struct Candidate {
     double cost = 0;
 };
 
-// The route's punk after every frame, and at the end of every run.
+// The route's punk after every frame up to its win, and at the end of every
+// run of keys; its keys up to the win.
 struct RouteTrack {
+    InputSequence won;
+    std::vector<std::pair<size_t, size_t>> runs;
     std::vector<Mark> frames, runEnds;
 
     // Where the punk was at a moment of the route (its last place after it).
@@ -49,23 +52,22 @@ struct RouteTrack {
     }
 };
 
-RouteTrack Track(const Level& start, const FramePacing& pacing, const InputSequence& route,
-                 const std::vector<std::pair<size_t, size_t>>& runs) {
+// Plays the route once; false when it does not win.
+bool Track(const Level& start, const FramePacing& pacing, const InputSequence& route, RouteTrack& track) {
     FrameTiming timing;
     PlanFrames(pacing, long(route.size()), timing);
     auto level = std::make_unique<Level>(start);
-    RouteTrack track;
-    size_t next = 0;
     for (size_t n = 0; n < route.size(); ++n) {
-        SimulateFrame(*level, timing.frameTime[n], route[n]);
-        Mark here{timing.sampleTime[n], level->playerX, level->playerY, level->burningBoxes};
-        track.frames.push_back(here);
-        if (next < runs.size() && n + 1 == runs[next].first + runs[next].second) {
-            track.runEnds.push_back(here);
-            ++next;
-        }
+        int result = SimulateFrame(*level, timing.frameTime[n], route[n]);
+        track.frames.push_back({timing.sampleTime[n], level->playerX, level->playerY, level->burningBoxes});
+        if (result == ObjectsLoss) return false;
+        if (result != ObjectsWin) continue;
+        track.won.assign(route.begin(), route.begin() + long(n + 1));
+        track.runs = KeyRuns(track.won);
+        for (const auto& [first, length] : track.runs) track.runEnds.push_back(track.frames[first + length - 1]);
+        return true;
     }
-    return track;
+    return false;
 }
 
 double Distance(const Level& level, const Mark& mark) {
@@ -73,22 +75,13 @@ double Distance(const Level& level, const Mark& mark) {
     return std::sqrt(dx * dx + dy * dy) + 1000.0 * std::abs(level.burningBoxes - mark.burned);
 }
 
-}  // namespace
-
-static bool PortRouteWithin(const Level& start, const FramePacing& from, const InputSequence& route, const FramePacing& to,
-                            const Reach& reach, InputSequence& inputs) {
-    RunReport source;
-    PlayInputs(start, from, route, 0, source);
-    if (source.outcome != ObjectsWin) return false;
-    InputSequence won(route.begin(), route.begin() + source.frames);
-    std::vector<std::pair<size_t, size_t>> runs = KeyRuns(won);
-    RouteTrack track = Track(start, from, won, runs);
+// One search at one reach: the target rate's frames planned far enough for
+// its longest route.
+bool PortRouteWithin(const Level& start, const RouteTrack& track, const FrameTiming& timing, const Reach& reach,
+                     InputSequence& inputs) {
+    const InputSequence& won = track.won;
+    const std::vector<std::pair<size_t, size_t>>& runs = track.runs;
     const std::vector<Mark>& marks = track.runEnds;
-
-    // Plan the target rate's frames far enough for the longest route tried.
-    long most = long(double(won.size()) * (1 + reach.lengthSpread) * 2) + 400;
-    FrameTiming timing;
-    PlanFrames(to, most, timing);
     long grace = long(GraceSeconds / std::max(1e-3f, timing.frameTime.back()));
 
     std::vector<Candidate> beam(1);
@@ -145,9 +138,18 @@ static bool PortRouteWithin(const Level& start, const FramePacing& from, const I
     return false;
 }
 
+}  // namespace
+
 bool PortRoute(const Level& start, const FramePacing& from, const InputSequence& route, const FramePacing& to,
                InputSequence& inputs) {
+    RouteTrack track;
+    if (!Track(start, from, route, track)) return false;
+    // Frames for the longest route the widest search tries, at the target's pace.
+    double widest = 0;
+    for (const Reach& reach : Reaches) widest = std::max(widest, reach.lengthSpread);
+    FrameTiming timing;
+    PlanFrames(to, long(double(track.won.size()) * (1 + widest) * 2) + 400, timing);
     for (const Reach& reach : Reaches)
-        if (PortRouteWithin(start, from, route, to, reach, inputs)) return true;
+        if (PortRouteWithin(start, track, timing, reach, inputs)) return true;
     return false;
 }
