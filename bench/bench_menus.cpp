@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/bench.h"
-#include "game/level.h"
+#include "world/level.h"
 #include "menus/level_screen.h"
 #include "menus/main_menu.h"
 #include "platform/headless.h"

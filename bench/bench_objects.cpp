@@ -6,9 +6,9 @@
 #include <string>
 
 #include "bench/bench.h"
-#include "game/level.h"
-#include "game/motion.h"
-#include "game/objects.h"
+#include "world/level.h"
+#include "world/motion.h"
+#include "world/objects.h"
 
 namespace fs = std::filesystem;
 

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "bench/bench.h"
-#include "game/level.h"
+#include "world/level.h"
 #include "game/play.h"
-#include "game/skin.h"
+#include "world/frame_step.h"
+#include "world/skin.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "render/draw.h"

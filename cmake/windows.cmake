@@ -3,10 +3,6 @@
 add_subdirectory(tools/leveltool)
 include(cmake/editor.cmake)
 
-add_executable(headless_game tools/headless_game.cpp)
-target_link_libraries(headless_game PRIVATE game_core)
-add_dependencies(headless_game game_data)
-
 # GoogleTest from Debian's source package, built for Windows.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "editor/model.h"
-#include "game/ghost.h"
-#include "game/number_reader.h"
-#include "game/objects.h"
+#include "world/ghost.h"
+#include "world/number_reader.h"
+#include "world/objects.h"
 #include "game/play.h"
-#include "game/skin.h"
+#include "world/skin.h"
 #include "menus/intro.h"
 #include "platform/platform.h"
 #include "platform/process.h"
@@ -25,9 +25,9 @@
 #include "profile/settings.h"
 #include "render/draw.h"
 #include "render/text.h"
-#include "tools/leveltool/inputs.h"
-#include "tools/leveltool/replay.h"
-#include "tools/leveltool/solver.h"
+#include "proof/inputs.h"
+#include "proof/replay.h"
+#include "proof/solver.h"
 
 namespace {
 
@@ -185,8 +185,9 @@ const Piece ToolKeys[] = {Piece::Platform, Piece::Wall, Piece::Guard, Piece::Box
 // at once.
 void TakeStoredProof(Editor& e) {
     std::vector<char> text;
-    if (GameFileExists((e.folder + "\\draft.txt").c_str()) ||
-        !ReadGameText((e.folder + "\\solution.txt").c_str(), LevelFileLimit, text))
+    LevelFolder folder{e.folder};
+    if (GameFileExists(folder.File(LevelFile::Draft).c_str()) ||
+        !ReadGameText(folder.File(LevelFile::Solution).c_str(), LevelFileLimit, text))
         return;
     InputSequence inputs;
     std::string why;
@@ -202,7 +203,7 @@ void TakeStoredProof(Editor& e) {
 void OpenLevel(Editor& e) {
     std::vector<char> text;
     std::string path = LevelTextIn(e.folder);
-    std::string shown = (std::filesystem::path(e.folder) / "level.txt").string();
+    std::string shown = LevelFolder{e.folder}.HostFile(LevelFile::Level);
     if (!ReadGameText(path.c_str(), LevelFileLimit, text)) {
         e.model.NewLevel();
         e.message = "a new level for " + e.folder + "  ('H' for help)";
@@ -322,28 +323,29 @@ void TestPlay(Editor& e) {
 // and no old proof is left beside it.
 void Save(Editor& e) {
     std::error_code ec;
-    std::filesystem::path folder(e.folder);
-    std::filesystem::create_directories(folder, ec);
+    LevelFolder folder{e.folder};
+    std::filesystem::create_directories(std::filesystem::path(e.folder), ec);
+    std::string shown = folder.HostFile(LevelFile::Level);
     if (!WriteLevelFile(e.folder.c_str(), e.model.level())) {
-        e.message = "could not save " + (folder / "level.txt").string();
+        e.message = "could not save " + shown;
         return;
     }
     e.model.MarkSaved();
     if (!Proved(e)) {
-        std::filesystem::remove(folder / "solution.txt", ec);
-        std::filesystem::remove(folder / "wghost.pg", ec);
-        WriteGameFileAtomically((e.folder + "\\draft.txt").c_str(),
+        std::filesystem::remove(folder.HostFile(LevelFile::Solution), ec);
+        std::filesystem::remove(folder.HostFile(LevelFile::WorldGhost), ec);
+        WriteGameFileAtomically(folder.File(LevelFile::Draft).c_str(),
                                 "This level is not proved yet: the game does not play it.\n");
-        e.message = "saved " + (folder / "level.txt").string() + " as a draft (not proved)";
+        e.message = "saved " + shown + " as a draft (not proved)";
         return;
     }
     RunReport run;
     PlayInputs(*e.model.AtStart(), ProofPacing, e.proved, 0, run);
-    bool written = WriteGameFileAtomically((e.folder + "\\solution.txt").c_str(), FormatInputs(e.proved)) &&
-                   WriteGhostFile(WorldGhostIn(e.folder).c_str(), run.samples);
-    if (written) std::filesystem::remove(folder / "draft.txt", ec);
-    e.message = written ? "saved " + folder.string() + ": level, solution and world ghost"
-                        : "could not save the proof beside " + (folder / "level.txt").string();
+    bool written = WriteGameFileAtomically(folder.File(LevelFile::Solution).c_str(), FormatInputs(e.proved)) &&
+                   WriteGhostFile(folder.File(LevelFile::WorldGhost).c_str(), run.samples);
+    if (written) std::filesystem::remove(folder.HostFile(LevelFile::Draft), ec);
+    e.message = written ? "saved " + e.folder + ": level, solution and world ghost"
+                        : "could not save the proof beside " + shown;
 }
 
 // Starts the game on the saved level ("zorblat --level <folder>") beside the

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level.h"
+#include "world/level.h"
 
 enum class Piece { Platform, Wall, Guard, Box, Trampoline, Start, Exit, None };
 

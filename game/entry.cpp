@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "game/ghost.h"
-#include "game/level.h"
+#include "world/ghost.h"
+#include "world/level.h"
 #include "game/play.h"
 #include "game/results.h"
-#include "game/skin.h"
+#include "world/skin.h"
 #include "menus/intro.h"
 #include "menus/kit.h"
 #include "menus/level_screen.h"
@@ -20,6 +20,7 @@
 #include "platform/fonts.h"
 #include "platform/audio.h"
 #include "platform/platform.h"
+#include "profile/level_folder.h"
 #include "profile/settings.h"
 
 namespace {
@@ -92,7 +93,7 @@ void RunOwnLevel(GameState& game, const char* folder) {
 }  // namespace
 
 int GameMain(const char* ownLevel) {
-    if (ownLevel && GameFileExists((std::string(ownLevel) + "\\draft.txt").c_str())) {
+    if (ownLevel && GameFileExists(LevelFolder{ownLevel}.File(LevelFile::Draft).c_str())) {
         std::fprintf(stderr, "%s is a draft: prove it in the editor before playing it\n", ownLevel);
         return 2;
     }

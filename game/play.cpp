@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "game/frame_step.h"
-#include "game/objects.h"
+#include "world/frame_step.h"
+#include "world/objects.h"
 #include "platform/audio.h"
 #include "platform/platform.h"
 #include "render/draw.h"
@@ -13,7 +13,6 @@
 namespace {
 
 constexpr float FirstFrameTime = float(1.0 / 60);
-constexpr double FramePauseSeconds = 20;  // added to a time in seconds: see FramePauseMs
 
 bool DarkMode(int lightingMode) { return lightingMode == 3 || lightingMode == 4; }
 
@@ -34,15 +33,6 @@ void AskForSounds(const Level& level) {
 }
 
 }  // namespace
-
-int FramePauseMs(int64_t startCount, int64_t nowCount, int64_t frequency) {
-    double pause = std::trunc(FramePauseSeconds - double(nowCount - startCount) / double(frequency));
-    return pause > 0 ? int(pause) : 0;
-}
-
-float FrameDuration(int64_t startCount, int64_t endCount, int64_t frequency) {
-    return float(double(endCount - startCount) / double(frequency));
-}
 
 AttemptState StartAttempt(const Level& level) {
     return AttemptState{double(level.startX), double(level.startY), 0, 0, FirstFrameTime, 0};

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/ghost.h"
-#include "game/level.h"
-#include "game/skin.h"
+#include "world/ghost.h"
+#include "world/level.h"
+#include "world/skin.h"
 #include "profile/settings.h"
 
 enum AttemptOutcome : int { AttemptLoss = -1, AttemptLeave = 0, AttemptWin = 1 };
@@ -34,11 +34,3 @@ bool PlayFrame(Level& level, const Skin& skin, const Settings& settings, double 
 // ends the attempt is drawn but not presented. 'Z' raises menuReturnCount.
 int PlayAttempt(Level& level, const Skin& skin, const Settings& settings, double startTime, int& menuReturnCount,
                 std::vector<GhostFrame>& run);
-
-// The pause after a frame, in milliseconds: the frame's start plus 20, less
-// now, both in seconds (so about 19 ms whatever the frame's work took). Taken
-// from the counters' difference, so a large counter loses nothing.
-int FramePauseMs(int64_t startCount, int64_t nowCount, int64_t frequency);
-// The duration of a frame from its start and end counts, taken as a
-// difference in double precision so that a large counter loses nothing.
-float FrameDuration(int64_t startCount, int64_t endCount, int64_t frequency);

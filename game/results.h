@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "game/ghost.h"
+#include "world/ghost.h"
 #include "profile/settings.h"
 
 // Marks the current level passed and counts a win. A pack or level outside

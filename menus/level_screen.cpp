@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/ghost.h"
+#include "world/ghost.h"
+#include "world/level.h"
 #include "platform/platform.h"
 #include "profile/level_slot.h"
 #include "render/draw.h"
@@ -46,7 +47,7 @@ void MakeLevelPaths(int pack, int level, LevelPaths& paths) {
     LevelSlot slot{pack, level};
     std::snprintf(paths.worldGhost, sizeof paths.worldGhost, "%s", WorldGhostFile(slot).c_str());
     std::snprintf(paths.ownGhost, sizeof paths.ownGhost, "%s", OwnGhostFile(slot).c_str());
-    std::snprintf(paths.folder, sizeof paths.folder, "%s", LevelFolder(slot).c_str());
+    std::snprintf(paths.folder, sizeof paths.folder, "%s", PackLevelFolder(slot).c_str());
 }
 
 double GhostFileTime(const char* path) {

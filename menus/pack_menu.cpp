@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/objects.h"
+#include "world/objects.h"
 #include "menus/level_screen.h"
 #include "platform/audio.h"
 #include "platform/platform.h"

@@ -2,7 +2,7 @@
 // list of level tiles whose boxes burn while the pointer rests on them.
 // Clicking a tile opens that level's screen.
 #pragma once
-#include "game/level.h"
+#include "world/level.h"
 #include "menus/kit.h"
 #include "profile/settings.h"
 #include "render/text.h"

@@ -1,14 +1,6 @@
 #include "profile/level_slot.h"
 
-#include <cctype>
-#include <vector>
-
-#include "game/number_reader.h"
-
 namespace {
-
-// A level file is a few kilobytes; this much is read to look for a number.
-const size_t LevelFileLimit = 4u << 20;
 
 const char* PackFolder(int pack) { return pack == OldPack ? "ZB1" : "ZB_V.R.N"; }
 
@@ -26,13 +18,11 @@ bool InPack(LevelSlot slot) {
     return false;
 }
 
-std::string LevelFolder(LevelSlot slot) { return "data\\levels\\" + PackLevel(slot); }
-std::string WorldGhostFile(LevelSlot slot) { return "Data\\levels\\" + PackLevel(slot) + "\\wghost.pg"; }
-std::string OwnGhostFile(LevelSlot slot) { return "Data\\levels\\" + PackLevel(slot) + "\\ghost.pg"; }
-
-std::string LevelTextIn(const std::string& folder) { return folder + "\\level.txt"; }
-std::string WorldGhostIn(const std::string& folder) { return folder + "\\wghost.pg"; }
-std::string OwnGhostIn(const std::string& folder) { return folder + "\\ghost.pg"; }
+// The ghosts are named with the game folder's own "Data", the folder as the
+// level loop always got it.
+std::string PackLevelFolder(LevelSlot slot) { return "data\\levels\\" + PackLevel(slot); }
+std::string WorldGhostFile(LevelSlot slot) { return WorldGhostIn("Data\\levels\\" + PackLevel(slot)); }
+std::string OwnGhostFile(LevelSlot slot) { return OwnGhostIn("Data\\levels\\" + PackLevel(slot)); }
 
 bool* PassedFlag(Settings& s, LevelSlot slot) {
     if (!InPack(slot)) return nullptr;
@@ -62,17 +52,4 @@ int LevelWins(const Settings& s, LevelSlot slot) {
 int LevelLosses(const Settings& s, LevelSlot slot) {
     if (!InPack(slot)) return 0;
     return slot.pack == NewPack ? s.newPackLosses[slot.number - 1] : s.oldPackLosses[slot.number - 1];
-}
-
-bool LevelCanStart(const std::string& folder, std::string& problem) {
-    std::string path = LevelTextIn(folder);
-    std::vector<char> text;
-    if (!ReadGameText(path.c_str(), LevelFileLimit, text)) {
-        problem = "\"" + path + "\" cannot be read";
-        return false;
-    }
-    for (char c : text)
-        if (std::isdigit(static_cast<unsigned char>(c))) return true;
-    problem = "\"" + path + "\" holds no level";
-    return false;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "profile/level_folder.h"
 #include "profile/settings.h"
 
 enum : int { OldPack = 1, NewPack = 2 };
@@ -17,25 +18,13 @@ LevelSlot ChosenLevel(const Settings& settings);
 // True for a level of the old pack's 6 or the new pack's 24.
 bool InPack(LevelSlot slot);
 
-// The level's files as the game names them. Every pack but the old one is
-// the new pack here, as the level screen always took it.
+// The level's folder and ghosts as the game names them. Every pack but the
+// old one is the new pack here, as the level screen always took it.
 //   folder: "data\levels\<ZB1|ZB_V.R.N>\level<n>", what the level loop gets
-//   ghosts: "Data\levels\<pack>\level<n>\wghost.pg" and "...\ghost.pg"
-std::string LevelFolder(LevelSlot slot);
+//   ghosts: the world ghost and the player's under "Data\levels\<pack>\level<n>"
+std::string PackLevelFolder(LevelSlot slot);
 std::string WorldGhostFile(LevelSlot slot);
 std::string OwnGhostFile(LevelSlot slot);
-
-// The files inside any level folder (a pack's, or one given to the game).
-std::string LevelTextIn(const std::string& folder);   // <folder>\level.txt
-std::string WorldGhostIn(const std::string& folder);  // <folder>\wghost.pg
-std::string OwnGhostIn(const std::string& folder);    // <folder>\ghost.pg
-
-// Whether the level in a folder can be played: its "level.txt" can be read
-// and holds at least one number. A missing or empty file would load as an
-// empty level whose exit sits on the start, won at once; such a level does
-// not start, and problem says why. (A damaged but readable file plays what
-// could be read, as it always has.)
-bool LevelCanStart(const std::string& folder, std::string& problem);
 
 // The profile's record of the level; null for a level outside the packs,
 // whose wins and losses are not kept.

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/ghost.h"
+#include "world/ghost.h"
 #include "profile/settings.h"
 #include "tests/test_support.h"
 

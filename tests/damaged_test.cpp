@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "game/ghost.h"
-#include "game/level.h"
-#include "game/motion.h"
-#include "game/objects.h"
+#include "world/ghost.h"
+#include "world/level.h"
+#include "world/motion.h"
+#include "world/objects.h"
 #include "profile/settings.h"
 #include "render/image_io.h"
 #include "tests/test_support.h"

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "game/objects.h"
+#include "world/objects.h"
 #include "tests/test_support.h"
-#include "tools/leveltool/difficulty.h"
-#include "tools/leveltool/port.h"
-#include "tools/leveltool/replay.h"
+#include "proof/difficulty.h"
+#include "proof/port.h"
+#include "proof/replay.h"
 
 namespace {
 

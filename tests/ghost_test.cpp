@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ghost.h"
+#include "world/ghost.h"
 #include "tests/test_support.h"
 
 namespace {

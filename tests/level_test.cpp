@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/level.h"
+#include "world/level.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level.h"
+#include "world/level.h"
 #include "tests/test_support.h"
 
 namespace {

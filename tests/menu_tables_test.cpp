@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/ghost.h"
+#include "world/ghost.h"
 #include "menus/info_screens.h"
 #include "menus/level_screen.h"
 #include "menus/pack_menu.h"

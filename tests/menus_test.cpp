@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "game/ghost.h"
-#include "game/level.h"
+#include "world/ghost.h"
+#include "world/level.h"
 #include "menus/info_screens.h"
 #include "menus/intro.h"
 #include "menus/kit.h"

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "game/ghost.h"
-#include "game/level.h"
-#include "game/motion.h"
-#include "game/objects.h"
+#include "world/ghost.h"
+#include "world/level.h"
+#include "world/motion.h"
+#include "world/objects.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 
-#include "game/level.h"
-#include "game/motion.h"
-#include "game/objects.h"
+#include "world/level.h"
+#include "world/motion.h"
+#include "world/objects.h"
 
 namespace {
 

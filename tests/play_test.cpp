@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "game/ghost.h"
-#include "game/level.h"
+#include "world/ghost.h"
+#include "world/level.h"
 #include "game/play.h"
-#include "game/skin.h"
+#include "world/frame_step.h"
+#include "world/skin.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "tests/test_support.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/skin.h"
+#include "world/skin.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;

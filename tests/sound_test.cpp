@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "game/level.h"
+#include "world/level.h"
 #include "game/play.h"
-#include "game/skin.h"
+#include "world/skin.h"
 #include "platform/audio.h"
 #include "platform/headless.h"
 #include "platform/platform.h"

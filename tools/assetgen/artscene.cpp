@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "game/ghost.h"
-#include "game/level.h"
-#include "game/objects.h"
-#include "game/skin.h"
+#include "world/ghost.h"
+#include "world/level.h"
+#include "world/objects.h"
+#include "world/skin.h"
 #include "menus/ghost_custom.h"
 #include "menus/intro.h"
 #include "menus/kit.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/ghost.h"
+#include "world/ghost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Ghost ghost{};

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "game/level.h"
-#include "game/motion.h"
-#include "game/objects.h"
+#include "world/level.h"
+#include "world/motion.h"
+#include "world/objects.h"
 
 namespace {
 

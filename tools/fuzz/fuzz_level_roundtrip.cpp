@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/level.h"
+#include "world/level.h"
 
 namespace {
 

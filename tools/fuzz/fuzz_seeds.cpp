@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ghost.h"
+#include "world/ghost.h"
 #include "profile/settings.h"
 
 namespace {

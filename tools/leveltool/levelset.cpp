@@ -25,8 +25,8 @@ void Need(std::vector<std::string>& problems, bool ok, const char* what, int ind
 
 }  // namespace
 
-std::vector<LevelFolder> AllLevelFolders() {
-    std::vector<LevelFolder> folders;
+std::vector<StoredLevel> AllLevelFolders() {
+    std::vector<StoredLevel> folders;
     for (int n = 1; n <= 6; ++n) folders.push_back({"ZB1/level" + std::to_string(n), "ZB1", n, "Old"});
     static const char* groups[] = {"Easy", "Medium", "Hard"};
     for (int n = 1; n <= 24; ++n)

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "game/level.h"
+#include "world/level.h"
 
-struct LevelFolder {
+struct StoredLevel {
     std::string name;  // "ZB1/level1", "ZB_V.R.N/level17"
     std::string pack;  // "ZB1" or "ZB_V.R.N"
     int number;
@@ -13,7 +13,7 @@ struct LevelFolder {
 };
 
 // The six old-pack levels, then the 24 of the new pack.
-std::vector<LevelFolder> AllLevelFolders();
+std::vector<StoredLevel> AllLevelFolders();
 
 // Problems of a level's layout: objects drawn past the 1000 x 800 screen,
 // reversed ledges or walls, patrols off screen. Empty when the level is sound.

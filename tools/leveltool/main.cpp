@@ -28,23 +28,22 @@
 #include <string>
 #include <vector>
 
-#include "game/ghost.h"
-#include "game/objects.h"
+#include "world/ghost.h"
+#include "world/objects.h"
 #include "platform/image_write.h"
 #include "render/image_io.h"
-#include "tools/leveltool/difficulty.h"
-#include "tools/leveltool/inputs.h"
+#include "proof/difficulty.h"
+#include "proof/inputs.h"
 #include "tools/leveltool/levelset.h"
-#include "tools/leveltool/pacing.h"
-#include "tools/leveltool/port.h"
+#include "proof/pacing.h"
+#include "proof/port.h"
 #include "tools/leveltool/render.h"
-#include "tools/leveltool/replay.h"
-#include "tools/leveltool/solver.h"
+#include "proof/replay.h"
+#include "proof/solver.h"
+#include "profile/level_folder.h"
 
 namespace {
 
-constexpr const char* SolutionFile = "solution.txt";
-constexpr const char* WorldGhostFile = "wghost.pg";
 // Clock starts at which every stored solution must also win: an attempt
 // begins whenever the menus let it, and the pause the loop measures moves
 // with the clock's rounding.
@@ -57,9 +56,12 @@ constexpr int ProvedRates[] = {30, 40, 60};
 // The solution file proved at a pacing: "solution.txt" at the headless pacing
 // and at 50 fps, "solution<fps>.txt" at any other steady rate.
 std::string SolutionFileFor(const FramePacing& pacing) {
-    if (pacing.kind != PacingFixed || pacing.fps == 50) return SolutionFile;
-    return "solution" + std::to_string(pacing.fps) + ".txt";
+    return pacing.kind == PacingFixed ? SolutionFileName(pacing.fps) : LevelFileName(LevelFile::Solution);
 }
+
+// A file of a level folder given on the command line, as a path of the file system.
+std::string FileIn(const std::string& folder, LevelFile file) { return LevelFolder{folder}.HostFile(file); }
+std::string FileIn(const std::string& folder, const std::string& name) { return LevelFolder{folder}.HostNamed(name); }
 
 struct Options {
     std::vector<std::string> words;
@@ -136,18 +138,18 @@ bool LoadSolution(const std::string& path, InputSequence& inputs) {
 // The solution a command reads at a pacing: the rate's own proof where the
 // folder has one, else "solution.txt".
 std::string SolutionPathFor(const std::string& folder, const FramePacing& pacing) {
-    std::string own = folder + "/" + SolutionFileFor(pacing);
-    return std::filesystem::exists(own) ? own : folder + "/" + SolutionFile;
+    std::string own = FileIn(folder, SolutionFileFor(pacing));
+    return std::filesystem::exists(own) ? own : FileIn(folder, LevelFile::Solution);
 }
 
 bool LoadLevelAndSolution(const std::string& folder, const std::string& inputsPath, Level& level,
                           InputSequence& inputs, const FramePacing* pacing = nullptr) {
     if (!ReadLevel(folder, level)) {
-        std::fprintf(stderr, "%s: level.txt is missing or damaged\n", folder.c_str());
+        std::fprintf(stderr, "%s: %s is missing or damaged\n", folder.c_str(), LevelFileName(LevelFile::Level));
         return false;
     }
     if (!inputsPath.empty()) return LoadSolution(inputsPath, inputs);
-    return LoadSolution(pacing ? SolutionPathFor(folder, *pacing) : folder + "/" + SolutionFile, inputs);
+    return LoadSolution(pacing ? SolutionPathFor(folder, *pacing) : FileIn(folder, LevelFile::Solution), inputs);
 }
 
 void PrintRun(const char* what, const FramePacing& pacing, const RunReport& run) {
@@ -187,7 +189,7 @@ int Trace(const Options& o) {
 // Stores inputs as the pacing's solution in the level folder (or --out):
 // 0, or 2 when the file cannot be written (said on standard error).
 int StoreSolution(const Options& o, const InputSequence& inputs) {
-    std::string path = o.out.empty() ? o.words[1] + "/" + SolutionFileFor(o.pacing) : o.out;
+    std::string path = o.out.empty() ? FileIn(o.words[1], SolutionFileFor(o.pacing)) : o.out;
     FILE* f = std::fopen(path.c_str(), "w");
     bool written = f && std::fputs(FormatInputs(inputs).c_str(), f) >= 0;
     if (f && std::fclose(f) != 0) written = false;
@@ -281,7 +283,7 @@ int Port(const Options& o) {
 int Solve(const Options& o) {
     static Level level;
     if (!ReadLevel(o.words[1], level)) {
-        std::fprintf(stderr, "%s: level.txt is missing or damaged\n", o.words[1].c_str());
+        std::fprintf(stderr, "%s: %s is missing or damaged\n", o.words[1].c_str(), LevelFileName(LevelFile::Level));
         return 2;
     }
     SolveResult result;
@@ -315,7 +317,7 @@ int WriteGhost(const Options& o) {
         std::fprintf(stderr, "%s: the solution does not win; no ghost written\n", o.words[1].c_str());
         return 1;
     }
-    std::string path = o.out.empty() ? o.words[1] + "/" + WorldGhostFile : o.out;
+    std::string path = o.out.empty() ? FileIn(o.words[1], LevelFile::WorldGhost) : o.out;
     if (!WriteGhostFile(path.c_str(), run.samples)) return 2;
     PrintRun("ghost", FramePacing{PacingHeadless, 0, StoredGhostClockStartMs}, run);
     return 0;
@@ -328,10 +330,10 @@ int WriteGhost(const Options& o) {
 int Check(const Options& o) {
     static Level level;
     int good = 0, bad = 0;
-    // A folder with a "level.txt" of its own is one level, checked alone.
-    bool single = std::filesystem::exists(o.words[1] + "/level.txt");
-    std::vector<LevelFolder> folders = single ? std::vector<LevelFolder>{{"", "", 0, ""}} : AllLevelFolders();
-    for (const LevelFolder& lf : folders) {
+    // A folder with a level file of its own is one level, checked alone.
+    bool single = std::filesystem::exists(FileIn(o.words[1], LevelFile::Level));
+    std::vector<StoredLevel> folders = single ? std::vector<StoredLevel>{{"", "", 0, ""}} : AllLevelFolders();
+    for (const StoredLevel& lf : folders) {
         std::string folder = single ? o.words[1] : o.words[1] + "/" + lf.name;
         std::vector<std::string> problems;
         InputSequence inputs;
@@ -349,7 +351,7 @@ int Check(const Options& o) {
             }
             for (int fps : ProvedRates) {
                 FramePacing pacing{PacingFixed, fps, 0};
-                std::string own = folder + "/" + SolutionFileFor(pacing);
+                std::string own = FileIn(folder, SolutionFileFor(pacing));
                 if (!std::filesystem::exists(own)) continue;
                 InputSequence proof;
                 RunReport proved;
@@ -375,7 +377,7 @@ int Check(const Options& o) {
             }
             PlayInputs(level, FramePacing{PacingHeadless, 0, StoredGhostClockStartMs}, inputs, 0, run);
             bool ok = false;
-            std::string stored = ReadHostText(folder + "/" + WorldGhostFile, ok);
+            std::string stored = ReadHostText(FileIn(folder, LevelFile::WorldGhost), ok);
             if (!ok) problems.push_back("no world ghost");
             else if (stored != FormatGhostSamples(run.samples))
                 problems.push_back("the world ghost is not the recording of the solution");
@@ -436,7 +438,7 @@ int DifficultyTable(const Options& o) {
     double oldTop = -1e9, oldBottom = 1e9;
     std::string precise;  // levels outside Hard with one-frame key changes
     bool allWin = true;
-    for (const LevelFolder& lf : AllLevelFolders()) {
+    for (const StoredLevel& lf : AllLevelFolders()) {
         std::string folder = o.words[1] + "/" + lf.name;
         InputSequence inputs;
         if (!LoadLevelAndSolution(folder, "", level, inputs, &o.pacing)) return 2;
@@ -497,7 +499,7 @@ bool RenderFolder(const std::string& folder, std::vector<unsigned char>& rgb) {
     InputSequence inputs;
     RunReport run;
     if (!ReadLevel(folder, level)) return false;
-    bool hasRun = LoadSolution(folder + "/" + SolutionFile, inputs);
+    bool hasRun = LoadSolution(FileIn(folder, LevelFile::Solution), inputs);
     if (hasRun) PlayInputs(level, FramePacing{PacingHeadless, 0, StoredGhostClockStartMs}, inputs, 0, run);
     RenderLevel(level, hasRun ? &run : nullptr, rgb);
     return true;
@@ -515,7 +517,7 @@ int Render(const Options& o, bool sheet) {
         if (!RenderFolder(source, rgb)) return 1;
         return WritePng(picture, 1000, 800, 3, rgb.data()) ? 0 : 2;
     }
-    std::vector<LevelFolder> folders = AllLevelFolders();
+    std::vector<StoredLevel> folders = AllLevelFolders();
     ContactSheet contact;
     StartSheet(contact, 6, 5, 4);
     for (size_t i = 0; i < folders.size(); ++i) {

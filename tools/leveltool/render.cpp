@@ -4,8 +4,8 @@
 #include <filesystem>
 #include "platform/gl.h"
 
-#include "game/objects.h"
-#include "game/skin.h"
+#include "world/objects.h"
+#include "world/skin.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "render/draw.h"

@@ -4,9 +4,9 @@
 #pragma once
 #include <string>
 
-#include "game/level.h"
-#include "tools/leveltool/inputs.h"
-#include "tools/leveltool/pacing.h"
+#include "world/level.h"
+#include "proof/inputs.h"
+#include "proof/pacing.h"
 
 struct Difficulty {
     bool wins = false;      // the solution itself wins at the pacing

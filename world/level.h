@@ -110,6 +110,13 @@ bool WriteLevelFile(const char* folder, const Level& level);
 // reported on standard error and gives what could be read. Touches no GL.
 bool LoadLevelObjects(Level& level, const char* folder);
 
+// Whether the level in a folder can be played: its level file can be read
+// and holds at least one number. A missing or empty file would load as an
+// empty level whose exit sits on the start, won at once; such a level does
+// not start, and problem says why. (A damaged but readable file plays what
+// could be read, as it always has.)
+bool LevelCanStart(const std::string& folder, std::string& problem);
+
 // Starts an attempt: copies the settings, reads the level, takes the start
 // time, loads the ghost chosen by ghostSource and prepares its images.
 // Returns the start time in seconds.

@@ -1,9 +1,9 @@
-#include "tools/leveltool/pacing.h"
+#include "proof/pacing.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/play.h"
+#include "world/frame_step.h"
 
 namespace {
 

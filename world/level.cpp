@@ -1,5 +1,6 @@
-#include "game/level.h"
+#include "world/level.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,10 +8,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "game/ghost.h"
-#include "game/number_reader.h"
+#include "world/ghost.h"
+#include "world/number_reader.h"
 #include "platform/platform.h"
-#include "profile/level_slot.h"
+#include "profile/level_folder.h"
 
 namespace {
 
@@ -216,12 +217,12 @@ std::string FormatLevelText(const Level& level) {
 }
 
 bool WriteLevelFile(const char* folder, const Level& level) {
-    std::string path = std::string(folder ? folder : "") + "\\level.txt";
+    std::string path = LevelTextIn(folder ? folder : "");
     return WriteGameFileAtomically(path.c_str(), FormatLevelText(level));
 }
 
 bool LoadLevelObjects(Level& level, const char* folder) {
-    std::string path = std::string(folder ? folder : "") + "\\level.txt";
+    std::string path = LevelTextIn(folder ? folder : "");
     std::vector<char> text;
     bool read = ReadGameText(path.c_str(), LongestLevelFile, text);
     std::string problems;
@@ -252,6 +253,19 @@ double LoadLevel(Level& level, const char* folder, Settings settings) {
     LoadGhost(*level.ghost, ghostPath.c_str(), startTime);
     PrepareGhostTextures(*level.ghost, settings.ghostTransparency);
     return startTime;
+}
+
+bool LevelCanStart(const std::string& folder, std::string& problem) {
+    std::string path = LevelTextIn(folder);
+    std::vector<char> text;
+    if (!ReadGameText(path.c_str(), LongestLevelFile, text)) {
+        problem = "\"" + path + "\" cannot be read";
+        return false;
+    }
+    for (char c : text)
+        if (std::isdigit(static_cast<unsigned char>(c))) return true;
+    problem = "\"" + path + "\" holds no level";
+    return false;
 }
 
 void FreeLevelGhost(Level& level) {

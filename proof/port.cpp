@@ -1,12 +1,12 @@
-#include "tools/leveltool/port.h"
+#include "proof/port.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "game/objects.h"
-#include "tools/leveltool/replay.h"
+#include "world/objects.h"
+#include "proof/replay.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/skin.h"
+#include "world/skin.h"
 
 #include "platform/gl.h"
 

@@ -1,7 +1,7 @@
-#include "tools/leveltool/replay.h"
+#include "proof/replay.h"
 
-#include "game/frame_step.h"
-#include "game/objects.h"
+#include "world/frame_step.h"
+#include "world/objects.h"
 
 bool ReadLevel(const std::string& folder, Level& level) {
     InitLevel(level);

@@ -1,4 +1,4 @@
-#include "game/motion.h"
+#include "world/motion.h"
 
 namespace {
 

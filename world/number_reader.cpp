@@ -1,4 +1,4 @@
-#include "game/number_reader.h"
+#include "world/number_reader.h"
 
 #include <algorithm>
 #include <cmath>

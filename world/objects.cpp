@@ -1,8 +1,8 @@
-#include "game/objects.h"
+#include "world/objects.h"
 
 #include <cmath>
 
-#include "game/motion.h"
+#include "world/motion.h"
 #include "platform/platform.h"
 #include "render/draw.h"
 

@@ -1,4 +1,4 @@
-#include "tools/leveltool/solver.h"
+#include "proof/solver.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "game/objects.h"
-#include "tools/leveltool/replay.h"
+#include "world/objects.h"
+#include "proof/replay.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/leveltool/inputs.h"
+#include "proof/inputs.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "game/ghost.h"
+#include "world/ghost.h"
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
-#include "game/number_reader.h"
+#include "world/number_reader.h"
 #include "platform/platform.h"
 #include "render/draw.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "game/ghost.h"
-#include "game/level.h"
-#include "tools/leveltool/inputs.h"
-#include "tools/leveltool/pacing.h"
+#include "world/ghost.h"
+#include "world/level.h"
+#include "proof/inputs.h"
+#include "proof/pacing.h"
 
 struct PlayerPoint {
     float x, y;

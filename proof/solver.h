@@ -21,9 +21,9 @@
 #pragma once
 #include <atomic>
 
-#include "game/level.h"
-#include "tools/leveltool/inputs.h"
-#include "tools/leveltool/pacing.h"
+#include "world/level.h"
+#include "proof/inputs.h"
+#include "proof/pacing.h"
 
 struct SolveLimits {
     long maxFrames = 3000;

@@ -2,8 +2,8 @@
 // trampolines carry and throw, guards patrol and catch, boxes catch fire,
 // walls push, the exit wins, and the screen may wrap.
 #pragma once
-#include "game/level.h"
-#include "game/skin.h"
+#include "world/level.h"
+#include "world/skin.h"
 
 enum ObjectsResult : int { ObjectsLoss = -1, ObjectsContinue = 0, ObjectsWin = 1 };
 

@@ -1,11 +1,11 @@
-#include "tools/leveltool/difficulty.h"
+#include "proof/difficulty.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "game/objects.h"
-#include "tools/leveltool/replay.h"
+#include "world/objects.h"
+#include "proof/replay.h"
 
 namespace {
 

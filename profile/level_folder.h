@@ -1,0 +1,44 @@
+// A level folder and the files in it. Every file of a level folder is named
+// here and nowhere else; the level loop, the menus, the editor and the level
+// tool all build their paths here, in the game's path style.
+#pragma once
+#include <string>
+
+// The files a level folder may hold.
+enum class LevelFile : int {
+    Level,       // "level.txt": the level itself
+    Solution,    // "solution.txt": the proof at the headless pacing (50 frames a second)
+    Solution30,  // "solution30.txt": the proof at a steady 30 frames a second
+    Solution40,  // "solution40.txt"
+    Solution60,  // "solution60.txt"
+    WorldGhost,  // "wghost.pg": the world ghost, recorded from the proof
+    OwnGhost,    // "ghost.pg": the player's best run
+    Draft,       // "draft.txt": marks a level saved before it was proved
+};
+
+// The file's name within its folder.
+const char* LevelFileName(LevelFile file);
+// The name of the proof at a steady rate: "solution.txt" at 50 frames a second
+// (the headless pacing's rate), the rate's own file at 30, 40 and 60, and
+// "solution<fps>.txt" at any other (a trial of the level tool's).
+std::string SolutionFileName(int framesPerSecond);
+
+// A level folder as a game path ("data\levels\ZB1\level1", or a player's
+// "/home/me/levels/tower"): backslashes separate, and the platform maps the
+// separators and the case onto the file system (MapGamePath).
+struct LevelFolder {
+    std::string path;
+
+    // "<path>\<name>": a game path, for the game's own file calls.
+    std::string File(LevelFile file) const;
+    // The same file as a path of the file system, for the host's own calls.
+    std::string HostFile(LevelFile file) const;
+    // Either, for a file named by one of the functions above.
+    std::string Named(const std::string& name) const;
+    std::string HostNamed(const std::string& name) const;
+};
+
+// The game paths of the files in a folder.
+std::string LevelTextIn(const std::string& folder);   // its "level.txt"
+std::string WorldGhostIn(const std::string& folder);  // its "wghost.pg"
+std::string OwnGhostIn(const std::string& folder);    // its "ghost.pg"
