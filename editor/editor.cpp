@@ -16,6 +16,7 @@
 #include "world/ghost.h"
 #include "world/number_reader.h"
 #include "world/objects.h"
+#include "world/rules.h"
 #include "game/play.h"
 #include "world/skin.h"
 #include "menus/intro.h"
@@ -220,14 +221,9 @@ void OpenLevel(Editor& e) {
 
 // The level as the game draws it, guards where they stand, the punk at the start.
 void DrawLevel(Editor& e) {
-    auto shown = std::make_unique<Level>(e.model.level());
-    shown->settings = e.settings;
-    shown->frameTime = float(1.0 / 60);
-    shown->playerX = shown->playerY = -10000;
-    shown->wrapX = shown->wrapY = false;
-    if (e.skin.backgroundTexture) DrawStretched(0, 0, 1000, 800, e.skin.backgroundTexture);
-    UpdateObjects(*shown, &e.skin, UpReleased);
-    if (e.skin.playerStanding) DrawTexture(e.skin.playerStanding, shown->startX - 25, shown->startY - 30, 60, 80);
+    const Level& level = e.model.level();
+    DrawLevelStill(level, e.skin, e.settings);
+    DrawPunkStanding(e.skin, level.startX, level.startY);
 }
 
 void DrawOverlay(Editor& e, const PieceAt& hover) {
@@ -240,7 +236,7 @@ void DrawOverlay(Editor& e, const PieceAt& hover) {
     SetColourAndWidth(BoundsColour, 2);
     for (int i = 0; i < l.guardCount; ++i) {
         const Guard& g = l.guards[i];
-        int feet = int(g.y) + 50;
+        int feet = int(g.y) - GuardSprite.above + GuardSprite.height;
         DrawLine(int(g.minX), feet, int(g.maxX), feet);
         DrawLine(int(g.minX), feet - 10, int(g.minX), feet + 4);
         DrawLine(int(g.maxX), feet - 10, int(g.maxX), feet + 4);

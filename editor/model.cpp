@@ -5,23 +5,26 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+#include "world/objects.h"
+#include "world/rules.h"
 
-const int ScreenWidth = 1000, ScreenHeight = 800;
-const float GuardStartSpeed = -10;  // as the reader leaves a guard
-const float GuardHalfWidth = 8;     // a guard turns this far inside its bounds
+namespace {
 
 bool Near(int a, int b) { return std::abs(a - b) <= GripReach; }
 bool Inside(int x, int y, int left, int top, int right, int bottom) {
     return left <= x && x <= right && top <= y && y <= bottom;
 }
-bool OnScreen(double x, double y) { return x >= 0 && x <= ScreenWidth && y >= 0 && y <= ScreenHeight; }
+// Whether (x, y) is on a piece drawn at (px, py).
+bool OnSprite(int x, int y, int px, int py, const SpriteBox& s) {
+    return Inside(x, y, px - s.left, py - s.above, px - s.left + s.width, py - s.above + s.height);
+}
+bool OnScreen(double x, double y) { return x >= 0 && x <= LevelWidth && y >= 0 && y <= LevelHeight; }
 
 std::string Numbered(Piece kind, int index) { return std::string(PieceName(kind)) + " " + std::to_string(index + 1); }
 
 // A ledge (platform or trampoline) from x1 to x2 at y, drawn 8 thick.
 PieceAt HitLedge(Piece kind, int index, int x1, int x2, int y, int px, int py) {
-    if (!Inside(px, py, std::min(x1, x2) - GripReach, y - GripReach, std::max(x1, x2) + GripReach, y + 8 + GripReach))
+    if (!Inside(px, py, std::min(x1, x2) - GripReach, y - GripReach, std::max(x1, x2) + GripReach, y + LedgeThickness + GripReach))
         return {};
     Grip grip = Near(px, x1) ? Grip::FirstEnd : Near(px, x2) ? Grip::SecondEnd : Grip::Body;
     return {kind, index, grip};
@@ -85,20 +88,19 @@ int EditorModel::Snap(int v) const {
 
 PieceAt EditorModel::Hit(int x, int y) const {
     const Level& l = *level_;
-    if (Inside(x, y, l.startX - 25, l.startY - 30, l.startX + 35, l.startY + 50)) return {Piece::Start, 0, Grip::Body};
-    if (Inside(x, y, l.exitX - 50, l.exitY - 50, l.exitX + 50, l.exitY + 50)) return {Piece::Exit, 0, Grip::Body};
+    if (OnSprite(x, y, l.startX, l.startY, PunkSprite)) return {Piece::Start, 0, Grip::Body};
+    if (OnSprite(x, y, l.exitX, l.exitY, ExitSprite)) return {Piece::Exit, 0, Grip::Body};
     for (int i = l.boxCount - 1; i >= 0; --i)
-        if (Inside(x, y, l.boxes[i].x - 15, l.boxes[i].y - 30, l.boxes[i].x + 45, l.boxes[i].y + 20))
-            return {Piece::Box, i, Grip::Body};
+        if (OnSprite(x, y, l.boxes[i].x, l.boxes[i].y, BoxSprite)) return {Piece::Box, i, Grip::Body};
     for (int i = l.guardCount - 1; i >= 0; --i) {
         const Guard& g = l.guards[i];
         int gy = int(g.y);
         // The patrol bounds are marked at the guard's feet.
-        if (Inside(y, 0, gy - 30, 0, gy + 50, 0)) {
+        if (Inside(y, 0, gy - GuardSprite.above, 0, gy - GuardSprite.above + GuardSprite.height, 0)) {
             if (Near(x, int(g.minX))) return {Piece::Guard, i, Grip::FirstEnd};
             if (Near(x, int(g.maxX))) return {Piece::Guard, i, Grip::SecondEnd};
         }
-        if (Inside(x, y, int(g.x) - 30, gy - 30, int(g.x) + 30, gy + 50)) return {Piece::Guard, i, Grip::Body};
+        if (OnSprite(x, y, int(g.x), gy, GuardSprite)) return {Piece::Guard, i, Grip::Body};
     }
     for (int i = l.trampolineCount - 1; i >= 0; --i) {
         const Trampoline& t = l.trampolines[i];
@@ -107,7 +109,7 @@ PieceAt EditorModel::Hit(int x, int y) const {
     }
     for (int i = l.wallCount - 1; i >= 0; --i) {
         const Wall& w = l.walls[i];
-        if (!Inside(x, y, w.x - GripReach, std::min(w.y1, w.y2) - GripReach, w.x + 5 + GripReach,
+        if (!Inside(x, y, w.x - GripReach, std::min(w.y1, w.y2) - GripReach, w.x + WallThickness + GripReach,
                     std::max(w.y1, w.y2) + GripReach))
             continue;
         Grip grip = Near(y, w.y1) ? Grip::FirstEnd : Near(y, w.y2) ? Grip::SecondEnd : Grip::Body;
@@ -335,14 +337,12 @@ std::vector<std::string> EditorModel::Warnings() const {
     if (!OnScreen(l.exitX, l.exitY)) w.push_back("the exit is off the screen");
     for (int i = 0; i < l.wallCount; ++i) {
         const Wall& x = l.walls[i];
-        // The punk stands 60 x 80 from (x - 25, y - 30).
-        bool across = l.startX - 25 <= x.x && x.x <= l.startX + 35;
-        bool along = std::min(x.y1, x.y2) <= l.startY + 50 && std::max(x.y1, x.y2) >= l.startY - 30;
+        const SpriteBox& s = PunkSprite;
+        bool across = l.startX - s.left <= x.x && x.x <= l.startX - s.left + s.width;
+        bool along = std::min(x.y1, x.y2) <= l.startY - s.above + s.height && std::max(x.y1, x.y2) >= l.startY - s.above;
         if (across && along) w.push_back("the start is inside " + Numbered(Piece::Wall, i));
     }
-    bool atExit = l.exitX - 30 <= l.startX && l.startX <= l.exitX + 30 && l.exitY - 80 <= l.startY &&
-                  l.startY <= l.exitY + 40;
-    if (atExit && l.boxCount == 0) w.push_back("the level is won where it starts (the start is on the exit)");
+    if (ExitReaches(l.exitX, l.exitY, l.startX, l.startY) && l.boxCount == 0) w.push_back("the level is won where it starts (the start is on the exit)");
     const struct {
         Piece kind;
         int count;

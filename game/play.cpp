@@ -6,19 +6,19 @@
 
 #include "world/frame_step.h"
 #include "world/objects.h"
+#include "world/rules.h"
 #include "platform/audio.h"
 #include "platform/platform.h"
 #include "render/draw.h"
 
 namespace {
 
-constexpr float FirstFrameTime = float(1.0 / 60);
 
 bool DarkMode(int lightingMode) { return lightingMode == 3 || lightingMode == 4; }
 
 void DrawPlayer(const Skin& skin, double x, double y, double vx) {
     Texture* sprite = vx > 0 ? skin.playerRight : vx == 0 ? skin.playerStanding : skin.playerLeft;
-    if (sprite) DrawTexture(sprite, x - 25, y - 30, 60, 80);
+    if (sprite) DrawTexture(sprite, x - PunkSprite.left, y - PunkSprite.above, PunkSprite.width, PunkSprite.height);
 }
 
 // The sounds of what the objects did in this frame, asked for in the frame
@@ -42,7 +42,7 @@ bool PlayFrame(Level& level, const Skin& skin, const Settings& settings, double 
                int& menuReturnCount, std::vector<GhostFrame>& run, int& outcome) {
     bool dark = DarkMode(settings.lightingMode);
     if (dark) glEnable(GL_LIGHTING);
-    if (skin.backgroundTexture) DrawStretched(0, 0, 1000, 800, skin.backgroundTexture);
+    if (skin.backgroundTexture) DrawStretched(0, 0, LevelWidth, LevelHeight, skin.backgroundTexture);
 
     FrameInput keys;
     keys.up = UpKeyDown();  // takes in the input that is due first

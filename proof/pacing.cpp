@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "world/frame_step.h"
+#include "world/rules.h"
 
 namespace {
 
-constexpr float FirstFrameTime = float(1.0 / 60);
 // The headless platform's virtual clock: a present takes 1 ms, a sleep the
 // time asked, and the performance counter ticks 10,000,000 times a second.
 constexpr double PresentMs = 1.0;

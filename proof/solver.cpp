@@ -12,6 +12,7 @@
 
 #include "world/objects.h"
 #include "proof/replay.h"
+#include "world/rules.h"
 
 namespace {
 
@@ -137,13 +138,15 @@ void PlanGuards(const Level& start, const FrameTiming& timing, long frames, std:
 
 // The lowest the player's point can be and still matter, where the level does
 // not wrap top to bottom: below it, falling, nothing carries or throws the
-// player up again (a ledge takes feet at most 25 units below it), no box is
+// player up again (a ledge takes feet at most SettleBand below it), no box is
 // touched and the exit is out of reach; such a state can never win.
 double LowestUseful(const Level& level) {
-    double lowest = level.exitY + 40;
-    for (int i = 0; i < level.platformCount; ++i) lowest = std::max(lowest, level.platforms[i].y - 50.0 + 25);
-    for (int i = 0; i < level.trampolineCount; ++i) lowest = std::max(lowest, level.trampolines[i].y - 50.0 + 25);
-    for (int i = 0; i < level.boxCount; ++i) lowest = std::max(lowest, level.boxes[i].y + 15.0);
+    double lowest = level.exitY + ExitReachBelow;
+    for (int i = 0; i < level.platformCount; ++i)
+        lowest = std::max(lowest, level.platforms[i].y - FeetBelowPoint + SettleBand);
+    for (int i = 0; i < level.trampolineCount; ++i)
+        lowest = std::max(lowest, level.trampolines[i].y - FeetBelowPoint + SettleBand);
+    for (int i = 0; i < level.boxCount; ++i) lowest = std::max(lowest, level.boxes[i].y + double(BoxTouchBelow));
     return lowest + 1;
 }
 
@@ -155,7 +158,7 @@ double GoalDistance(const Level& level, const State& s) {
         return wrap ? std::min(d, size - d) : d;
     };
     auto distance = [&](double x, double y) {
-        double dx = along(x - s.x, level.wrapX, 1000), dy = along(y - s.y, level.wrapY, 800);
+        double dx = along(x - s.x, level.wrapX, LevelWidth), dy = along(y - s.y, level.wrapY, LevelHeight);
         return std::sqrt(dx * dx + dy * dy);
     };
     double best = 1e18;

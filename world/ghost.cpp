@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "world/number_reader.h"
+#include "world/rules.h"
 #include "platform/platform.h"
 #include "render/draw.h"
 
@@ -120,7 +121,7 @@ void DrawGhost(const Ghost& ghost) {
     if (ghost.current < 0 || size_t(ghost.current) >= ghost.samples.size()) return;
     const GhostFrame& s = ghost.samples[size_t(ghost.current)];
     Texture* t = s.vx > 0 ? ghost.textureRight : s.vx == 0 ? ghost.textureStanding : ghost.textureLeft;
-    if (t) DrawTexture(t, double(s.x) - 25, double(s.y) - 30, 60, 80);
+    if (t) DrawTexture(t, double(s.x) - PunkSprite.left, double(s.y) - PunkSprite.above, PunkSprite.width, PunkSprite.height);
 }
 
 void FreeGhostTextures(Ghost& ghost) {

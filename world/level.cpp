@@ -10,6 +10,7 @@
 
 #include "world/ghost.h"
 #include "world/number_reader.h"
+#include "world/rules.h"
 #include "platform/platform.h"
 #include "profile/level_folder.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int CoordinateLimit = 1000000000;
 constexpr int CountLimit = 1000000000;
-constexpr int GuardStartSpeed = -10;
 constexpr size_t LongestLevelFile = 4u << 20;
 
 // What was wrong with a level file, told once after reading.

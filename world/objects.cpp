@@ -1,21 +1,19 @@
 #include "world/objects.h"
 
 #include <cmath>
+#include <memory>
 
 #include "world/motion.h"
+#include "world/rules.h"
 #include "platform/platform.h"
 #include "render/draw.h"
 
 namespace {
 
-constexpr double FeetBelowPoint = 50;   // the feet are 50 units below the player's point
-constexpr double SettleBand = 25;       // feet up to this far below a ledge are put on it
-constexpr double ActionZone = 30;       // feet up to this far above a ledge can jump or bounce
+constexpr double ActionZone = 30;  // feet up to this far above a ledge can jump or bounce
 constexpr float JumpImpulse = 47;
-constexpr int LedgeThickness = 8;
 constexpr double GuardStep = 0.1;
 constexpr float GuardSpeed = 30;
-constexpr float GuardHalfWidth = 8;
 constexpr double WallPushHeight = 100.0 / 3;
 constexpr int FirstRepeatedFireFrame = 100;
 
@@ -68,8 +66,9 @@ bool UpdateGuard(Level& level, Guard& g, const Skin* skin, float k) {
     if (skin) {
         int mode = level.settings.lightingMode;
         if (mode != 2 && mode != 4) Draw(skin->guardLightTexture, g.x - 75, g.y - 25, 150, 75);
-        if (g.speed > 0) Draw(skin->guardRightTexture, g.x - 30, g.y - 30, 60, 80);
-        if (g.speed < 0) Draw(skin->guardLeftTexture, g.x - 30, g.y - 30, 60, 80);
+        const SpriteBox& s = GuardSprite;
+        if (g.speed > 0) Draw(skin->guardRightTexture, g.x - s.left, g.y - s.above, s.width, s.height);
+        if (g.speed < 0) Draw(skin->guardLeftTexture, g.x - s.left, g.y - s.above, s.width, s.height);
     }
     g.x = float(g.x + GuardStep * g.speed);
     if (g.speed < 0) g.speed = -GuardSpeed * k;
@@ -87,14 +86,13 @@ bool UpdateGuard(Level& level, Guard& g, const Skin* skin, float k) {
 }
 
 bool AtExit(const Level& level, const Skin* skin) {
-    if (skin) Draw(skin->exitTexture, level.exitX - 50, level.exitY - 50, 100, 100);
-    return level.exitX - 30 <= level.playerX && level.playerX <= level.exitX + 30 &&
-           level.exitY - 80 <= level.playerY && level.playerY <= level.exitY + 40 &&
-           level.burningBoxes == level.boxCount;
+    const SpriteBox& s = ExitSprite;
+    if (skin) Draw(skin->exitTexture, level.exitX - s.left, level.exitY - s.above, s.width, s.height);
+    return ExitReaches(level.exitX, level.exitY, level.playerX, level.playerY) && level.burningBoxes == level.boxCount;
 }
 
 void UpdateWall(Level& level, const Wall& w, const Skin* skin) {
-    if (skin) Draw(skin->wallTexture, w.x, w.y1, 5, double(w.y2) - double(w.y1));
+    if (skin) Draw(skin->wallTexture, w.x, w.y1, WallThickness, double(w.y2) - double(w.y1));
     double height = level.playerY + WallPushHeight;
     if (!SegmentsCross(float(level.playerX), float(height), float(level.playerX + 0.1 * level.playerVX),
                        float(height), float(w.x), float(w.y1), float(w.x), float(w.y2)))
@@ -126,6 +124,25 @@ void WrapScreen(Level& level) {
 
 }  // namespace
 
+void DrawLevelStill(const Level& level, const Skin& skin, const Settings& settings) {
+    auto shown = std::make_unique<Level>(level);
+    shown->settings = settings;
+    shown->frameTime = FirstFrameTime;
+    shown->playerX = shown->playerY = -10000;  // far away: nothing catches fire, no guard catches
+    shown->wrapX = shown->wrapY = false;
+    if (skin.backgroundTexture) DrawStretched(0, 0, LevelWidth, LevelHeight, skin.backgroundTexture);
+    UpdateObjects(*shown, &skin, UpReleased);
+}
+
+void DrawPunkStanding(const Skin& skin, double x, double y) {
+    Draw(skin.playerStanding, x - PunkSprite.left, y - PunkSprite.above, PunkSprite.width, PunkSprite.height);
+}
+
+bool ExitReaches(int exitX, int exitY, double x, double y) {
+    return exitX - ExitReachSide <= x && x <= exitX + ExitReachSide && exitY - ExitReachAbove <= y &&
+           y <= exitY + ExitReachBelow;
+}
+
 bool SegmentsCross(float p1x, float p1y, float p2x, float p2y, float q1x, float q1y, float q2x, float q2y) {
     float d = (p2x - p1x) * (q2y - q1y) - (p2y - p1y) * (q2x - q1x);
     if (d == 0) return false;
@@ -136,8 +153,8 @@ bool SegmentsCross(float p1x, float p1y, float p2x, float p2y, float q1x, float 
 
 int UpdateBox(Box& box, Texture* boxTexture, int burningCount, Texture* const* fireFrames, double playerX,
               double playerY) {
-    if (box.x - 20 <= playerX && playerX <= box.x + 52 && box.y - 70 <= playerY && playerY <= box.y + 15 &&
-        !box.burning) {
+    if (box.x - BoxTouchLeft <= playerX && playerX <= box.x + BoxTouchRight && box.y - BoxTouchAbove <= playerY &&
+        playerY <= box.y + BoxTouchBelow && !box.burning) {
         box.burning = true;
         ++burningCount;
         box.fireFrame = 0;
@@ -147,7 +164,7 @@ int UpdateBox(Box& box, Texture* boxTexture, int burningCount, Texture* const* f
         if (fireFrames) Draw(fireFrames[box.fireFrame], box.x - 51, box.y - 86, 128, 128);
         if (++box.fireFrame == FireFrameCount) box.fireFrame = FirstRepeatedFireFrame;
     } else {
-        Draw(boxTexture, box.x - 15, box.y - 30, 60, 50);
+        Draw(boxTexture, box.x - BoxSprite.left, box.y - BoxSprite.above, BoxSprite.width, BoxSprite.height);
     }
     return burningCount;
 }

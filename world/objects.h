@@ -17,6 +17,17 @@ enum UpKeySource : int { UpFromKeyboard = -1, UpReleased = 0, UpHeld = 1 };
 // Returns ObjectsLoss, ObjectsWin or ObjectsContinue.
 int UpdateObjects(Level& level, const Skin* skin, int upKey = UpFromKeyboard);
 
+// Draws the level as its first frame looks, without the punk: the skin's
+// background and every object where it starts, in the lighting of settings.
+// The level itself is left as it is.
+void DrawLevelStill(const Level& level, const Skin& skin, const Settings& settings);
+// Draws the punk standing with its point at (x, y).
+void DrawPunkStanding(const Skin& skin, double x, double y);
+
+// True when the punk's point (x, y) is within the exit's reach; the exit
+// wins there once every box burns.
+bool ExitReaches(int exitX, int exitY, double x, double y);
+
 // True when segment P1-P2 crosses segment Q1-Q2, end points included; parallel
 // and zero-length segments never cross. Single precision throughout.
 bool SegmentsCross(float p1x, float p1y, float p2x, float p2y, float q1x, float q1y, float q2x, float q2y);

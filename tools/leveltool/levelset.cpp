@@ -2,18 +2,21 @@
 
 #include <cstdio>
 
+#include "world/rules.h"
+
 namespace {
 
-constexpr int ScreenWidth = 1000;
-constexpr int ScreenHeight = 800;
-constexpr int LedgeThickness = 8;
-constexpr int WallThickness = 5;
 
 struct Rect {
     double left, top, right, bottom;
 };
 
-bool OnScreen(const Rect& r) { return r.left >= 0 && r.top >= 0 && r.right <= ScreenWidth && r.bottom <= ScreenHeight; }
+bool OnScreen(const Rect& r) { return r.left >= 0 && r.top >= 0 && r.right <= LevelWidth && r.bottom <= LevelHeight; }
+
+// Where a piece drawn at (x, y) covers.
+Rect SpriteAt(double x, double y, const SpriteBox& s) {
+    return {x - s.left, y - s.above, x - s.left + s.width, y - s.above + s.height};
+}
 
 void Need(std::vector<std::string>& problems, bool ok, const char* what, int index) {
     if (ok) return;
@@ -36,8 +39,8 @@ std::vector<StoredLevel> AllLevelFolders() {
 
 std::vector<std::string> LayoutProblems(const Level& l) {
     std::vector<std::string> p;
-    Need(p, OnScreen({l.startX - 25.0, l.startY - 30.0, l.startX + 35.0, l.startY + 50.0}), "player start off screen", -1);
-    Need(p, OnScreen({l.exitX - 50.0, l.exitY - 50.0, l.exitX + 50.0, l.exitY + 50.0}), "exit off screen", -1);
+    Need(p, OnScreen(SpriteAt(l.startX, l.startY, PunkSprite)), "player start off screen", -1);
+    Need(p, OnScreen(SpriteAt(l.exitX, l.exitY, ExitSprite)), "exit off screen", -1);
     for (int i = 0; i < l.platformCount; ++i) {
         const Platform& o = l.platforms[i];
         Need(p, o.x1 < o.x2 && OnScreen({double(o.x1), double(o.y), double(o.x2), double(o.y + LedgeThickness)}),
@@ -56,12 +59,16 @@ std::vector<std::string> LayoutProblems(const Level& l) {
     }
     for (int i = 0; i < l.guardCount; ++i) {
         const Guard& o = l.guards[i];
-        Need(p, o.minX + 16 <= o.maxX && o.minX + 8 <= o.x && o.x <= o.maxX - 8, "guard outside its patrol:", i);
-        Need(p, OnScreen({o.minX - 22.0, o.y - 30.0, o.maxX + 22.0, o.y + 50.0}), "guard patrol off screen:", i);
+        Need(p, o.minX + 2 * GuardHalfWidth <= o.maxX && o.minX + GuardHalfWidth <= o.x && o.x <= o.maxX - GuardHalfWidth,
+             "guard outside its patrol:", i);
+        // The guard turns GuardHalfWidth inside its bounds, and is drawn about its point.
+        double beyond = double(GuardSprite.left - GuardHalfWidth);
+        Rect patrol = SpriteAt(o.x, o.y, GuardSprite);
+        Need(p, OnScreen({o.minX - beyond, patrol.top, o.maxX + beyond, patrol.bottom}), "guard patrol off screen:", i);
     }
     for (int i = 0; i < l.boxCount; ++i) {
         const Box& o = l.boxes[i];
-        Need(p, OnScreen({o.x - 15.0, o.y - 30.0, o.x + 45.0, o.y + 20.0}), "box off screen:", i);
+        Need(p, OnScreen(SpriteAt(o.x, o.y, BoxSprite)), "box off screen:", i);
     }
     return p;
 }

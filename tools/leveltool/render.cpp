@@ -5,6 +5,7 @@
 #include "platform/gl.h"
 
 #include "world/objects.h"
+#include "world/rules.h"
 #include "world/skin.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -13,10 +14,9 @@
 
 namespace {
 
-constexpr int ScreenWidth = 1000;
-constexpr int ScreenHeight = 800;
+constexpr int ScreenWidth = LevelWidth;
+constexpr int ScreenHeight = LevelHeight;
 constexpr int SheetMargin = 6;
-constexpr double Offscreen = -100000;
 constexpr Colour PathColour = {255, 230, 0};
 constexpr Colour PathShadow = {40, 20, 0};
 constexpr Colour StepMarkColour = {255, 60, 160};
@@ -61,15 +61,9 @@ bool StartRenderer(const std::string& gameDir, int skinNumber) {
 }
 
 void RenderLevel(const Level& level, const RunReport* run, std::vector<unsigned char>& rgb) {
-    Level shown = level;
-    shown.settings = settings;
-    shown.frameTime = float(1.0 / 60);
-    shown.playerX = shown.playerY = Offscreen;
-    shown.wrapX = shown.wrapY = false;
-    DrawStretched(0, 0, ScreenWidth, ScreenHeight, skin.backgroundTexture);
-    UpdateObjects(shown, &skin, UpReleased);
+    DrawLevelStill(level, skin, settings);
     if (run) DrawPath(*run);
-    DrawTexture(skin.playerStanding, level.startX - 25, level.startY - 30, 60, 80);
+    DrawPunkStanding(skin, level.startX, level.startY);
     std::vector<unsigned char> bottomUp(size_t(ScreenWidth) * ScreenHeight * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, ScreenWidth, ScreenHeight, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
