@@ -313,9 +313,9 @@ void TestPlay(Editor& e) {
     }
 }
 
-// Saves "level.txt"; a proved level also gets its "solution.txt" and its
-// world ghost "wghost.pg" (the proof played at the game's pacing, recorded as
-// the play loop records). An unproved level is a draft: "draft.txt" marks it
+// Saves the level file; a proved level also gets its proof and its world
+// ghost (the proof played at the game's pacing, recorded as the play loop
+// records). An unproved level is a draft: a draft mark beside it says so,
 // and no old proof is left beside it.
 void Save(Editor& e) {
     std::error_code ec;

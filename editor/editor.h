@@ -14,8 +14,8 @@
 //   T         play the level here ('Z' or a loss comes back, the run drawn as a trail)
 //   P         prove: the solver looks for a win on a thread of its own ('C' cancels);
 //             a win is drawn over the level and kept until the level changes
-//   S         save: "level.txt", and for a proved level "solution.txt" and the world
-//             ghost "wghost.pg"; an unproved level is saved as a draft ("draft.txt")
+//   S         save: the level file, and for a proved level its proof and the world
+//             ghost; an unproved level is saved as a draft (with a draft mark)
 //   N         a new, empty level
 //   Escape    quit
 #pragma once

@@ -39,10 +39,10 @@ public:
     // An empty level: no pieces, the start at the bottom left, the exit at
     // the bottom right, no wrap. Clears the undo history.
     void NewLevel();
-    // Takes a level's text (as "level.txt" holds it); false with the reader's
+    // Takes a level's text (as its level file holds it); false with the reader's
     // complaint when it is not whole, the level then as far as it was read.
     bool Load(const std::string& text, std::string& problems);
-    std::string Text() const;  // the level as "level.txt" would hold it
+    std::string Text() const;  // the level as its level file would hold it
 
     const Level& level() const { return *level_; }
     // A copy of the level as the game loads it for an attempt: the player at

@@ -14,7 +14,7 @@ void CountWin(Settings& settings);
 // pack or level is outside the tables). Needs no GL.
 int CountLoss(Settings& settings);
 
-// Writes the run over "<folder>//ghost.pg" when it beats the stored run there
+// Writes the run over the folder's player's ghost when it beats the stored run there
 // (a missing file always loses). Returns true when the run became the ghost.
 // Needs no GL.
 bool StoreRunIfFaster(const char* folder, const std::vector<GhostFrame>& run);

@@ -2,20 +2,6 @@
 
 #include "platform/platform.h"
 
-const char* LevelFileName(LevelFile file) {
-    switch (file) {
-    case LevelFile::Level: return "level.txt";
-    case LevelFile::Solution: return "solution.txt";
-    case LevelFile::Solution30: return "solution30.txt";
-    case LevelFile::Solution40: return "solution40.txt";
-    case LevelFile::Solution60: return "solution60.txt";
-    case LevelFile::WorldGhost: return "wghost.pg";
-    case LevelFile::OwnGhost: return "ghost.pg";
-    case LevelFile::Draft: return "draft.txt";
-    }
-    return "";
-}
-
 std::string SolutionFileName(int framesPerSecond) {
     switch (framesPerSecond) {
     case 30: return LevelFileName(LevelFile::Solution30);

@@ -6,21 +6,33 @@
 
 // The files a level folder may hold.
 enum class LevelFile : int {
-    Level,       // "level.txt": the level itself
-    Solution,    // "solution.txt": the proof at the headless pacing (50 frames a second)
-    Solution30,  // "solution30.txt": the proof at a steady 30 frames a second
-    Solution40,  // "solution40.txt"
-    Solution60,  // "solution60.txt"
-    WorldGhost,  // "wghost.pg": the world ghost, recorded from the proof
-    OwnGhost,    // "ghost.pg": the player's best run
-    Draft,       // "draft.txt": marks a level saved before it was proved
+    Level,       // the level itself
+    Solution,    // the proof at the headless pacing (50 frames a second)
+    Solution30,  // the proof at a steady 30 frames a second
+    Solution40,  // at 40
+    Solution60,  // at 60
+    WorldGhost,  // the world ghost, recorded from the proof
+    OwnGhost,    // the player's best run
+    Draft,       // marks a level saved before it was proved
 };
 
 // The file's name within its folder.
-const char* LevelFileName(LevelFile file);
-// The name of the proof at a steady rate: "solution.txt" at 50 frames a second
-// (the headless pacing's rate), the rate's own file at 30, 40 and 60, and
-// "solution<fps>.txt" at any other (a trial of the level tool's).
+constexpr const char* LevelFileName(LevelFile file) {
+    switch (file) {
+    case LevelFile::Level: return "level.txt";
+    case LevelFile::Solution: return "solution.txt";
+    case LevelFile::Solution30: return "solution30.txt";
+    case LevelFile::Solution40: return "solution40.txt";
+    case LevelFile::Solution60: return "solution60.txt";
+    case LevelFile::WorldGhost: return "wghost.pg";
+    case LevelFile::OwnGhost: return "ghost.pg";
+    case LevelFile::Draft: return "draft.txt";
+    }
+    return "";
+}
+// The name of the proof at a steady rate: the headless pacing's at 50 frames a
+// second, the rate's own file at 30, 40 and 60, and one named like those for
+// any other rate (a trial of the level tool's).
 std::string SolutionFileName(int framesPerSecond);
 
 // A level folder as a game path ("data\levels\ZB1\level1", or a player's
@@ -39,6 +51,6 @@ struct LevelFolder {
 };
 
 // The game paths of the files in a folder.
-std::string LevelTextIn(const std::string& folder);   // its "level.txt"
-std::string WorldGhostIn(const std::string& folder);  // its "wghost.pg"
-std::string OwnGhostIn(const std::string& folder);    // its "ghost.pg"
+std::string LevelTextIn(const std::string& folder);   // its level file
+std::string WorldGhostIn(const std::string& folder);  // its world ghost
+std::string OwnGhostIn(const std::string& folder);    // the player's ghost

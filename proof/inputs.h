@@ -1,5 +1,5 @@
 // A level's input sequence: the arrow keys held in each frame of an attempt.
-// Stored as "solution.txt": one run a line, "<frames> <keys>", where keys is
+// Stored as a level folder's proof (profile/level_folder.h): one run a line, "<frames> <keys>", where keys is
 // "-" for none or letters from L (Left), R (Right) and U (Up). '#' starts a
 // comment line.
 #pragma once

@@ -22,7 +22,7 @@ struct RunReport {
     int burnedBoxes = 0;
 };
 
-// A level as LoadLevel leaves it, without its ghost: false when "level.txt"
+// A level as LoadLevel leaves it, without its ghost: false when the level file
 // in the host folder is missing or damaged.
 bool ReadLevel(const std::string& folder, Level& level);
 

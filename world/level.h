@@ -1,5 +1,5 @@
 // One level: its objects, start and exit, the player as the objects see it,
-// and the ghost raced in the attempt. Read from the folder's "level.txt".
+// and the ghost raced in the attempt. Read from the folder's level file.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -30,7 +30,7 @@ struct Box {
     int fireFrame;
 };
 
-// Kept y first; "level.txt" writes a trampoline x1, x2, y, strength.
+// Kept y first; the level file writes a trampoline x1, x2, y, strength.
 struct Trampoline {
     int y, x1, x2, strength;
 };
@@ -73,7 +73,7 @@ struct Level {
 // Touches no GL.
 void InitLevel(Level& level);
 
-// A "level.txt" is white-space separated numbers, laid out a line each:
+// A level file is white-space separated numbers, laid out a line each:
 //   wrapX wrapY                (1 turns wrapping on, anything else off)
 //   startX startY
 //   platform count, wall count, guard count, box count, trampoline count
@@ -87,25 +87,25 @@ void InitLevel(Level& level);
 // Only the order of the numbers matters to the reader; the lines are how the
 // levels are stored and how FormatLevelText writes them.
 //
-// Reads the numbers of a "level.txt" held in memory into the level's objects,
+// Reads the numbers of a level file held in memory into the level's objects,
 // start, exit and wrap flags. A missing or malformed number reads as 0, counts
 // are held to 0..100 (entries past 100 are skipped, so later tables stay in
 // step) and nothing is read past the text. Returns true when the text was
 // whole; otherwise problems describes what was wrong. Touches no GL.
 bool ParseLevelText(Level& level, const char* text, size_t size, std::string& problems);
 
-// The whole "level.txt" of the level in the layout above, each line ended by
+// The whole level file of the level in the layout above, each line ended by
 // a newline: the numbers ParseLevelText reads back into the same level.
 // Whole numbers are written plainly, a guard's numbers with the fewest digits
 // that read back to the same float; counts are held to 0..100. Numbers past
 // the reader's range (a billion either way) read back held to it.
 std::string FormatLevelText(const Level& level);
 
-// Writes FormatLevelText over "<folder>\level.txt" through a temporary file
+// Writes FormatLevelText over the folder's level file through a temporary file
 // and a rename; false (reported on standard error) when it failed.
 bool WriteLevelFile(const char* folder, const Level& level);
 
-// Reads "<folder>\level.txt" with ParseLevelText and puts the player at the
+// Reads the folder's level file with ParseLevelText and puts the player at the
 // start with no velocity and no box burning. A damaged or missing file is
 // reported on standard error and gives what could be read. Touches no GL.
 bool LoadLevelObjects(Level& level, const char* folder);

@@ -1,4 +1,4 @@
-// Any bytes as a ghost file ("ghost.pg", "wghost.pg"): the samples read are
+// Any bytes as a ghost file (the player's or the world's): the samples read are
 // replayed at a range of moments, compared as the win screen compares them,
 // and written and read back with the same positions.
 #include <cstddef>

@@ -1,4 +1,4 @@
-// Any bytes as a "level.txt": the reader keeps every count within its table,
+// Any bytes as a level file: the reader keeps every count within its table,
 // and the level then plays a few seconds of frames with no skin (nothing
 // drawn) under both sanitizers, so damaged numbers reach the object rules too.
 #include <cstddef>

@@ -1,4 +1,4 @@
-// Any bytes as a "level.txt", read and written back: the written text must
+// Any bytes as a level file, read and written back: the written text must
 // read whole, into the same level as the bytes gave (every count, field,
 // start, exit and wrap flag; floats bit for bit), and writing that level
 // again must give the same text.

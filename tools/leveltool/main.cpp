@@ -13,10 +13,9 @@
 //   leveltool script <level folder> --first-frame N [--after "<script line>"]
 //   leveltool render <level folder> <picture.png> [--game-dir D] [--skin 1|2|3]
 //   leveltool sheet  <levels folder> <picture.png> [--game-dir D] [--skin 1|2|3]
-// A level folder holds "level.txt", its solution inputs "solution.txt" (the
-// proof at the headless pacing, 50 frames a second), the proofs at other
-// steady rates "solution30.txt", "solution40.txt", "solution60.txt", and the
-// world ghost "wghost.pg". P is "headless" (the play loop's pacing on the
+// A level folder holds its level file, its solution inputs (the proof at the
+// headless pacing, 50 frames a second), the proofs at the other steady rates
+// and the world ghost, named in profile/level_folder.h. P is "headless" (the play loop's pacing on the
 // headless platform, clock at 0 when the attempt starts), "headless@<ms>" or
 // a steady rate in frames a second ("40", "50", "60").
 #include <algorithm>
@@ -50,11 +49,11 @@ namespace {
 constexpr long RobustClockStarts[] = {0, 1, 7, 20, 333, 1000, 4567, 10000, 65432, 250000, 1000003};
 constexpr double SafeStartSeconds = 1.0;
 constexpr int CheckedRates[] = {30, 40, 50, 60};
-// Steady rates with a proof of their own beside "solution.txt".
+// Steady rates with a proof of their own beside the headless pacing's.
 constexpr int ProvedRates[] = {30, 40, 60};
 
-// The solution file proved at a pacing: "solution.txt" at the headless pacing
-// and at 50 fps, "solution<fps>.txt" at any other steady rate.
+// The solution file proved at a pacing: the headless pacing's proof at the
+// headless pacing and at 50 fps, the rate's own at any other steady rate.
 std::string SolutionFileFor(const FramePacing& pacing) {
     return pacing.kind == PacingFixed ? SolutionFileName(pacing.fps) : LevelFileName(LevelFile::Solution);
 }
@@ -136,7 +135,7 @@ bool LoadSolution(const std::string& path, InputSequence& inputs) {
 }
 
 // The solution a command reads at a pacing: the rate's own proof where the
-// folder has one, else "solution.txt".
+// folder has one, else the headless pacing's.
 std::string SolutionPathFor(const std::string& folder, const FramePacing& pacing) {
     std::string own = FileIn(folder, SolutionFileFor(pacing));
     return std::filesystem::exists(own) ? own : FileIn(folder, LevelFile::Solution);
@@ -264,7 +263,7 @@ int Ease(const Options& o) {
 }
 
 // Carries the level's route at the --from rate (the player's route,
-// solution.txt at the headless pacing, unless told; or --inputs) to the
+// the proof at the headless pacing, unless told; or --inputs) to the
 // pacing's rate with the same runs of keys (PortRoute), then eases it there;
 // --write stores it as that rate's solution.
 int Port(const Options& o) {
