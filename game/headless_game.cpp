@@ -15,46 +15,32 @@
 // SDL_AUDIODRIVER names (the tests use SDL's "disk" driver).
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "game/entry.h"
 #include "platform/headless.h"
+#include "platform/headless_args.h"
 #include "platform/platform.h"
-#include "render/image_io.h"
 
 int main(int argc, char** argv) {
-    HeadlessOptions options;
-    std::string dir, script, ownLevel, program;
+    HarnessArgs args;
+    HeadlessOptions& options = args.options;
+    std::string program;
     bool idle = false;
     std::string intro = "cool";
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto next = [&]() -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "%s needs a value\n", a.c_str());
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (a == "--dir") dir = next();
-        else if (a == "--script") script = next();
-        else if (a == "--max-frames") options.maxFrames = std::atol(next());
-        else if (a == "--real-clock") options.virtualClock = false;
+    bool known = ReadHarnessArgs(argc, argv, args, [&](const std::string& a, const FlagValue& next) {
+        if (a == "--real-clock") options.virtualClock = false;
         else if (a == "--idle") idle = true;
         else if (a == "--intro") intro = next();
         else if (a == "--present-step") options.presentStepMs = std::atof(next());
         else if (a == "--sound-log") options.soundLog = next();
-        else if (a == "--level") ownLevel = next();
         else if (a == "--as") program = next();
         else if (a == "--mixer-audio") options.mixerAudio = true;
-        else {
-            std::fprintf(stderr, "unknown argument %s\n", a.c_str());
-            return 2;
-        }
-    }
+        else return false;
+        return true;
+    });
+    if (!known) return 2;
     std::string text;
     if (!idle && intro != "manual") {
         // Wait for the button's face, unlit, away from its label; then press and release.
@@ -63,33 +49,8 @@ int main(int argc, char** argv) {
                     : "0 waitpixel 110 555 150 150 150\n+1 mouse 250 580\n";
         text += "+1 lbutton down\n+1 lbutton up\n";
     }
-    if (!script.empty()) {
-        std::vector<unsigned char> bytes;
-        if (!ReadWholeFile(script, bytes)) {
-            std::fprintf(stderr, "cannot read script %s\n", script.c_str());
-            return 2;
-        }
-        text.append(bytes.begin(), bytes.end());
-    }
-    if (!text.empty()) {
-        std::string error;
-        if (!LoadInputScript(text, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 2;
-        }
-    }
-    if (!ownLevel.empty()) {
-        std::error_code ec;
-        ownLevel = std::filesystem::absolute(ownLevel, ec).string();  // before entering the game folder
-    }
-    if (!dir.empty()) {
-        std::error_code ec;
-        std::filesystem::current_path(dir, ec);
-        if (ec) {
-            std::fprintf(stderr, "cannot enter %s\n", dir.c_str());
-            return 2;
-        }
-    }
+    if (!LoadHarnessScript(args.script, text)) return 2;
+    if (!EnterHarnessFolder(args)) return 2;  // after making --level absolute
     if (!program.empty()) {
         std::error_code ec;
         if (!EnterGameFolderOf(std::filesystem::absolute(program, ec).string())) {
@@ -105,5 +66,5 @@ int main(int argc, char** argv) {
             SleepMs(10);
         }
     }
-    return GameMain(ownLevel.empty() ? nullptr : ownLevel.c_str());
+    return GameMain(args.level.empty() ? nullptr : args.level.c_str());
 }

@@ -198,3 +198,32 @@ bool AllNewPackPassed(const Settings& settings) {
 void CountOne(int& counter) {
     if (counter < INT_MAX) ++counter;
 }
+
+void ReplacePunkSprites(Settings& settings, Texture* left, Texture* standing, Texture* right) {
+    Texture* old[] = {settings.punkLeft, settings.punkStanding, settings.punkRight};
+    for (int i = 0; i < 3; ++i) {
+        bool seen = false;
+        for (int j = 0; j < i; ++j) seen = seen || old[j] == old[i];
+        if (!seen) FreeTexture(old[i]);
+    }
+    settings.punkLeft = left;
+    settings.punkStanding = standing;
+    settings.punkRight = right;
+}
+
+void BuildPunkSprites(Settings& settings) {
+    const Colour hair = settings.hairColour, clothes = settings.clothesColour, shoes = settings.shoesColour;
+    PunkLayers right = LoadPunkLayers(PunkPoseRight);
+    TintPunkLayers(right, hair, clothes, shoes);
+    PresentFrame();
+    PunkLayers left = LoadPunkLayers(PunkPoseLeft);
+    TintPunkLayers(left, hair, clothes, shoes);
+    PunkLayers standing = LoadPunkLayers(PunkPoseStanding);
+    TintPunkLayers(standing, hair, clothes, shoes);
+
+    ReplacePunkSprites(settings, ComposePunkSprite(left), ComposePunkSprite(standing), ComposePunkSprite(right));
+
+    FreePunkLayers(left);
+    FreePunkLayers(standing);
+    FreePunkLayers(right);
+}

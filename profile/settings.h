@@ -77,3 +77,11 @@ std::string FormatSettingsText(const Settings& settings);
 
 // Adds one to a win or loss counter, stopping at the largest int.
 void CountOne(int& counter);
+
+// Releases the sprites the record holds (each distinct texture once) and
+// stores the new ones.
+void ReplacePunkSprites(Settings& settings, Texture* left, Texture* standing, Texture* right);
+
+// Composes the three sprites from the record's colours and replaces the ones
+// it held. Shows one frame (PresentFrame) while loading the layers.
+void BuildPunkSprites(Settings& settings);

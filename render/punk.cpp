@@ -3,7 +3,6 @@
 #include "platform/gl.h"
 
 #include "platform/platform.h"
-#include "profile/settings.h"
 #include "render/draw.h"
 
 namespace {
@@ -111,33 +110,4 @@ Texture* GrabPunkSprite(PunkPose pose) {
     Texture* sprite = GrabScreen(PunkPoseX(pose), GrabRow, PunkSpriteSize);
     KeyOutColour(sprite, KeyBackground, KeyEqual);
     return sprite;
-}
-
-void ReplacePunkSprites(Settings& settings, Texture* left, Texture* standing, Texture* right) {
-    Texture* old[] = {settings.punkLeft, settings.punkStanding, settings.punkRight};
-    for (int i = 0; i < 3; ++i) {
-        bool seen = false;
-        for (int j = 0; j < i; ++j) seen = seen || old[j] == old[i];
-        if (!seen) FreeTexture(old[i]);
-    }
-    settings.punkLeft = left;
-    settings.punkStanding = standing;
-    settings.punkRight = right;
-}
-
-void BuildPunkSprites(Settings& settings) {
-    const Colour hair = settings.hairColour, clothes = settings.clothesColour, shoes = settings.shoesColour;
-    PunkLayers right = LoadPunkLayers(PunkPoseRight);
-    TintPunkLayers(right, hair, clothes, shoes);
-    PresentFrame();
-    PunkLayers left = LoadPunkLayers(PunkPoseLeft);
-    TintPunkLayers(left, hair, clothes, shoes);
-    PunkLayers standing = LoadPunkLayers(PunkPoseStanding);
-    TintPunkLayers(standing, hair, clothes, shoes);
-
-    ReplacePunkSprites(settings, ComposePunkSprite(left), ComposePunkSprite(standing), ComposePunkSprite(right));
-
-    FreePunkLayers(left);
-    FreePunkLayers(standing);
-    FreePunkLayers(right);
 }

@@ -7,7 +7,6 @@
 
 #include "render/texture.h"
 
-struct Settings;
 
 enum PunkPose : int { PunkPoseLeft = 0, PunkPoseStanding = 1, PunkPoseRight = 2 };
 
@@ -54,11 +53,3 @@ void DrawPunkPose(const PunkLayers& layers, PunkPose pose);
 // out. The last 8 columns of the left and standing squares show the start of
 // the next pose; only the top-left 60 x 80 pixels are ever drawn.
 Texture* GrabPunkSprite(PunkPose pose);
-
-// Releases the sprites the record holds (each distinct texture once) and
-// stores the new ones.
-void ReplacePunkSprites(Settings& settings, Texture* left, Texture* standing, Texture* right);
-
-// Composes the three sprites from the record's colours and replaces the ones
-// it held. Shows one frame (PresentFrame) while loading the layers.
-void BuildPunkSprites(Settings& settings);
