@@ -16,14 +16,10 @@ namespace {
 // The level the entry starts (new pack, level 1) in a copy of the game folder.
 const char* const LevelFolder = "/Data/levels/ZB_V.R.N/level1";
 
+// A fresh game whose new-pack level 1 is the fixture level.
 std::string GameWithLevel(const std::string& tag, const std::string& fixture) {
-    std::string dir = CopyGameFolder(tag);
-    fs::create_directories(dir + LevelFolder);
-    fs::copy_file(std::string(SOURCE_DIR) + "/tests/fixtures/levels/" + fixture + "/level.txt",
-                  dir + LevelFolder + "/level.txt", fs::copy_options::overwrite_existing);
-    fs::remove(dir + LevelFolder + "/ghost.pg");
-    fs::remove(dir + "/Data/settings.save");
-    return dir;
+    return CopyGameFolder(
+        tag, {.noProfile = true, .noPlayerGhosts = true, .fixtureLevel = fixture, .levelFolder = LevelFolder});
 }
 
 // From the main menu to new-pack level 1 by the mouse: "Play", "Easy", the

@@ -80,9 +80,7 @@ const std::string ExitFromPackMenu =
 }  // namespace
 
 TEST(Gamepad, ClicksThroughTheMenusAndWinsLevelOne) {
-    std::string dir = CopyGameFolder("pad-win");
-    fs::remove(dir + "/Data/settings.save");
-    fs::remove(dir + "/Data/levels/ZB_V.R.N/level1/ghost.pg");
+    std::string dir = CopyGameFolder("pad-win", {.noProfile = true, .noPlayerGhosts = true});
     // The harness leaves the pointer on the intro's "Cool Fire", at (250, 580).
     int at[2] = {250, 580};
     std::string s = "0 pad attach\n" + soak::MainMenuShown;

@@ -205,10 +205,8 @@ TEST(Levels, GhostIsRecordedAsThePlayLoopRecords) {
 }
 
 TEST(Levels, FirstNewPackLevelIsWonThroughTheGameAndRecordsTheWorldGhost) {
-    std::string dir = CopyGameFolder("level1");
+    std::string dir = CopyGameFolder("level1", {.noProfile = true, .noPlayerGhosts = true});
     std::string level = dir + "/Data/levels/ZB_V.R.N/level1";
-    fs::remove(level + "/ghost.pg");
-    fs::remove(dir + "/Data/settings.save");
     ToolRun verify = RunLevelTool("verify '" + level + "'");
     ASSERT_EQ(verify.exitCode, 0) << verify.out;
     // The menus: "Play", then "Easy" (released during its pause, so that the

@@ -88,13 +88,11 @@ bool IsButtonFace(const std::vector<int>& probe) {
 // screen now shows the time of the run just stored; a held "Back" leaves to
 // the main menu, and "Exit" ends the game with code 0.
 TEST(MenuFlow, FromTheMainMenuToALevelAndBack) {
-    std::string dir = CopyGameFolder("menuflow");
+    std::string dir = CopyGameFolder("menuflow", {.noProfile = true,
+                                                  .noPlayerGhosts = true,
+                                                  .fixtureLevel = "walk",
+                                                  .levelFolder = "Data/levels/ZB_V.R.N/level3"});
     std::string level = dir + "/Data/levels/ZB_V.R.N/level3";
-    fs::create_directories(level);
-    fs::copy_file(std::string(SOURCE_DIR) + "/tests/fixtures/levels/walk/level.txt", level + "/level.txt",
-                  fs::copy_options::overwrite_existing);
-    fs::remove(level + "/ghost.pg");
-    fs::remove(dir + "/Data/settings.save");
     const std::string press = "+0 lbutton down\n+1 lbutton up\n";
     const std::string levelScreen = "+0 waitpixel 784 744 150 150 150\n";
     std::string script =

@@ -58,8 +58,7 @@ std::vector<long> Numbers(const std::string& text) {
 }  // namespace
 
 TEST(SaveFolder, ReadOnlyGameFolderSavesUnderXdgDataHome) {
-    std::string dir = CopyGameFolder("readonly-game");
-    fs::remove(dir + "/Data/settings.save");
+    std::string dir = CopyGameFolder("readonly-game", {.noProfile = true});
     std::string data = MakeScratchDir("xdg-data"), scratch = MakeScratchDir("readonly-run");
     ASSERT_EQ(setenv("XDG_DATA_HOME", data.c_str(), 1), 0);
 
@@ -94,10 +93,7 @@ TEST(SaveFolder, ReadOnlyGameFolderSavesUnderXdgDataHome) {
 // be made: the game says so once, wins level 1 and plays on, and nothing is
 // written anywhere.
 TEST(SaveFolder, UnwritableHomePlaysOnWithoutSaving) {
-    std::string dir = CopyGameFolder("readonly-nosave");
-    fs::remove(dir + "/Data/settings.save");
-    for (const auto& entry : fs::recursive_directory_iterator(dir + "/Data/levels"))
-        if (entry.path().filename() == "ghost.pg") fs::remove(entry.path());
+    std::string dir = CopyGameFolder("readonly-nosave", {.noProfile = true, .noPlayerGhosts = true});
     std::string home = MakeScratchDir("unwritable-home"), scratch = MakeScratchDir("nosave-run");
     const char* oldHome = std::getenv("HOME");
     std::string savedHome = oldHome ? oldHome : "";

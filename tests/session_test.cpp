@@ -20,15 +20,6 @@ namespace {
 const char* const FirstLevel = "/Data/levels/ZB_V.R.N/level1";
 const char* const GuardLevel = "/Data/levels/ZB_V.R.N/level5";
 
-// A fresh game folder: no profile and no player's ghosts.
-std::string FreshGame(const std::string& tag) {
-    std::string dir = CopyGameFolder(tag);
-    fs::remove(dir + "/Data/settings.save");
-    for (const auto& entry : fs::recursive_directory_iterator(dir + "/Data/levels"))
-        if (entry.path().filename() == "ghost.pg") fs::remove(entry.path());
-    return dir;
-}
-
 using soak::BackShown;
 using soak::Click;
 using soak::LevelScreenShown;
@@ -153,7 +144,7 @@ struct SessionRun {
 
 SessionRun PlaySession(const std::string& tag, const std::string& keys) {
     SessionRun run;
-    run.dir = FreshGame(tag);
+    run.dir = CopyGameFolder(tag, {.noProfile = true, .noPlayerGhosts = true});
     run.result = RunHeadlessGame(run.dir, Session(run.dir, keys), 12000, "--intro manual");
     return run;
 }

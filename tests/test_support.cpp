@@ -32,12 +32,22 @@ std::string MakeScratchDir(const std::string& tag) {
     return dir.string();
 }
 
-std::string CopyGameFolder(const std::string& tag) {
+std::string CopyGameFolder(const std::string& tag, const GameFolderOptions& options) {
     std::string dir = MakeScratchDir(tag);
-    for (const auto& entry : fs::directory_iterator(GAME_DIR)) {
+    for (const auto& entry : fs::directory_iterator(options.from.empty() ? GAME_DIR : options.from)) {
         if (entry.path().stem().string().rfind("zorblat", 0) == 0) continue;  // the programs
         fs::copy(entry.path(), fs::path(dir) / entry.path().filename(), fs::copy_options::recursive);
     }
+    if (!options.fixtureLevel.empty()) {
+        std::string level = dir + "/" + options.levelFolder;
+        fs::create_directories(level);
+        fs::copy_file(std::string(SOURCE_DIR) + "/tests/fixtures/levels/" + options.fixtureLevel + "/level.txt",
+                      level + "/level.txt", fs::copy_options::overwrite_existing);
+    }
+    if (options.noProfile) fs::remove(dir + "/Data/settings.save");
+    if (options.noPlayerGhosts)
+        for (const auto& entry : fs::recursive_directory_iterator(dir + "/Data/levels"))
+            if (entry.path().filename() == "ghost.pg") fs::remove(entry.path());
     return dir;
 }
 

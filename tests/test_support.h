@@ -9,9 +9,21 @@ void EnsureHeadlessGl();
 
 // A fresh scratch folder under the system's temp folder.
 std::string MakeScratchDir(const std::string& tag);
-// A copy of the built game folder (Data/ and fonts, not the executable) to
-// run and write in.
-std::string CopyGameFolder(const std::string& tag);
+// What a scratch game folder leaves out of the game folder it copies, or
+// brings in. A fresh game is one with neither the profile nor any ghost of
+// the player: {.noProfile = true, .noPlayerGhosts = true}.
+struct GameFolderOptions {
+    bool noProfile = false;       // no "Data/settings.save"
+    bool noPlayerGhosts = false;  // no level's "ghost.pg"
+    // A level of tests/fixtures/levels put as the level.txt of levelFolder,
+    // a level folder given from the game folder ("Data/levels/ZB_V.R.N/level1").
+    std::string fixtureLevel;
+    std::string levelFolder;
+    std::string from;  // the game folder to copy; empty: the built one
+};
+// A scratch copy of a game folder (Data/ and fonts, not the programs) to run
+// and write in.
+std::string CopyGameFolder(const std::string& tag, const GameFolderOptions& options = {});
 
 // Writes a 24-bit BMP from a function of (x, y) with y counted from the top.
 struct Rgb {

@@ -68,15 +68,7 @@ std::string Session(const std::string& out) {
 
 // A fresh copy of a game folder: no profile and no player's ghosts.
 std::string FreshCopy(const std::string& from, const std::string& tag) {
-    std::string dir = MakeScratchDir(tag);
-    for (const auto& entry : fs::directory_iterator(from)) {
-        if (entry.path().stem() == "zorblat") continue;
-        fs::copy(entry.path(), fs::path(dir) / entry.path().filename(), fs::copy_options::recursive);
-    }
-    fs::remove(dir + "/Data/settings.save");
-    for (const auto& entry : fs::recursive_directory_iterator(dir + "/Data/levels"))
-        if (entry.path().filename() == "ghost.pg") fs::remove(entry.path());
-    return dir;
+    return CopyGameFolder(tag, {.noProfile = true, .noPlayerGhosts = true, .from = from});
 }
 
 // Runs the Windows harness under Wine in `dir`; with readOnly, the game
