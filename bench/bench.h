@@ -29,3 +29,8 @@ double NowMs();
 struct Texture;
 // A texture of one colour with a faint pattern in green, for drawing figures.
 Texture* SolidTexture(int w, int h, unsigned char r, unsigned char g, unsigned char b);
+
+// The level with the most objects: the busy fixture beside the tests, or a
+// level of the game folder's Data/levels that has more. Its folder, with its
+// object count in objects.
+std::string BusiestLevel(int& objects);

@@ -9,6 +9,8 @@
 #include "world/level.h"
 #include "world/motion.h"
 #include "world/objects.h"
+#include "world/rules.h"
+#include "profile/level_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,27 +18,6 @@ namespace {
 
 int ObjectCount(const Level& l) {
     return l.platformCount + l.wallCount + l.guardCount + l.boxCount + l.trampolineCount;
-}
-
-// The busy fixture beside the tests, and every level of the game folder.
-std::string BusiestLevel(int& objects) {
-    std::string best = (fs::path(__FILE__).parent_path().parent_path() / "tests/fixtures/levels/busy").string();
-    auto level = std::make_unique<Level>();
-    InitLevel(*level);
-    LoadLevelObjects(*level, best.c_str());
-    objects = ObjectCount(*level);
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it("Data/levels", ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().filename() != "level.txt") continue;
-        std::string folder = it->path().parent_path().string();
-        InitLevel(*level);
-        LoadLevelObjects(*level, folder.c_str());
-        if (ObjectCount(*level) > objects) {
-            objects = ObjectCount(*level);
-            best = folder;
-        }
-    }
-    return best;
 }
 
 // A player running back and forth and jumping, so that every rule is met.
@@ -55,7 +36,7 @@ void ObjectsBench() {
     auto start = std::make_unique<Level>();
     InitLevel(*start);
     LoadLevelObjects(*start, folder.c_str());
-    start->frameTime = float(1.0 / 60);
+    start->frameTime = FirstFrameTime;
     auto level = std::make_unique<Level>(*start);
     const long frames = 2000000;
     long attempts = 1;
@@ -76,5 +57,25 @@ void ObjectsBench() {
 }
 
 }  // namespace
+
+std::string BusiestLevel(int& objects) {
+    std::string best = (fs::path(__FILE__).parent_path().parent_path() / "tests/fixtures/levels/busy").string();
+    auto level = std::make_unique<Level>();
+    InitLevel(*level);
+    LoadLevelObjects(*level, best.c_str());
+    objects = ObjectCount(*level);
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it("Data/levels", ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename() != LevelFileName(LevelFile::Level)) continue;
+        std::string folder = it->path().parent_path().string();
+        InitLevel(*level);
+        LoadLevelObjects(*level, folder.c_str());
+        if (ObjectCount(*level) > objects) {
+            objects = ObjectCount(*level);
+            best = folder;
+        }
+    }
+    return best;
+}
 
 REGISTER_BENCH("objects: simulated frames", ObjectsBench);

@@ -4,7 +4,6 @@
 #include "platform/gl.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,35 +17,7 @@
 #include "platform/platform.h"
 #include "render/draw.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-int ObjectCount(const Level& l) {
-    return l.platformCount + l.wallCount + l.guardCount + l.boxCount + l.trampolineCount;
-}
-
-// The level of the game folder with the most objects, or the busy fixture
-// beside the tests when it has more.
-std::string BusiestLevel(int& objects) {
-    std::string best = (fs::path(__FILE__).parent_path().parent_path() / "tests/fixtures/levels/busy").string();
-    auto level = std::make_unique<Level>();
-    InitLevel(*level);
-    LoadLevelObjects(*level, best.c_str());
-    objects = ObjectCount(*level);
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it("Data/levels", ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().filename() != "level.txt") continue;
-        std::string folder = it->path().parent_path().string();
-        InitLevel(*level);
-        LoadLevelObjects(*level, folder.c_str());
-        if (ObjectCount(*level) > objects) {
-            objects = ObjectCount(*level);
-            best = folder;
-        }
-    }
-    return best;
-}
 
 struct PlayBench {
     Settings settings{};

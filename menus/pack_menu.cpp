@@ -30,13 +30,6 @@ const int TileHeight = 50;
 // catches fire by touch.
 const double FarAway = -1000;
 
-const Colour HoverBorder{200, 0, 0};
-const Colour HoverFace{230, 230, 230};
-const Colour HoverCaption{0, 0, 0};
-const Colour PlainBorder{100, 0, 0};
-const Colour PlainFace{150, 150, 150};
-const Colour PlainCaption{80, 80, 80};
-
 void RunTileBoxes(LevelTile& tile) {
     int unusedCount = 0;
     UpdateBox(tile.leftBox, tile.boxImage, unusedCount, tile.fireFrames, FarAway, FarAway);
@@ -87,31 +80,26 @@ bool DrawLevelTile(LevelTile& tile, int shownNumber) {
         return true;
     }
     int left = int(tile.left), top = int(tile.top), right = int(tile.right), bottom = int(tile.bottom);
-    Colour caption;
+    // A tile looks like a button, lit while the pointer is over it.
+    const ButtonLook& look = hovered ? ButtonLit : ButtonPlain;
+    SetColour(look.border);
+    FillRect(left, top, right, bottom);
+    SetColour(look.face);
+    FillRect(left + 1, top + 1, right - 1, bottom - 1);
     if (hovered) {
-        SetColour(HoverBorder);
-        FillRect(left, top, right, bottom);
-        SetColour(HoverFace);
-        FillRect(left + 1, top + 1, right - 1, bottom - 1);
         // The flames go on from the frame they were at.
         tile.leftBox.burning = true;
         tile.rightBox.burning = true;
-        caption = HoverCaption;
     } else {
-        SetColour(PlainBorder);
-        FillRect(left, top, right, bottom);
-        SetColour(PlainFace);
-        FillRect(left + 1, top + 1, right - 1, bottom - 1);
         tile.leftBox.burning = false;
         tile.leftBox.fireFrame = 0;
         tile.rightBox.burning = false;
         tile.rightBox.fireFrame = 0;
-        caption = PlainCaption;
     }
     char text[32];
     int dx;
     FormatTileCaption(shownNumber, text, sizeof text, dx);
-    SetColour(caption);
+    SetColour(look.label);
     PrintText(int(tile.left + dx), int(tile.bottom - 15), tile.fontBase, text);
     RunTileBoxes(tile);
     return false;

@@ -18,13 +18,6 @@ const int FontListCount = 255;
 // Longest text drawn in one call of the lists; longer texts go in pieces.
 const int PrintChunk = 256;
 
-const Colour BorderLit{200, 0, 0};
-const Colour FaceLit{230, 230, 230};
-const Colour LabelLit{0, 0, 0};
-const Colour BorderPlain{100, 0, 0};
-const Colour FacePlain{150, 150, 150};
-const Colour LabelPlain{80, 80, 80};
-
 bool PointerOver(const Button& b) {
     double x = MouseX, y = MouseY;
     return b.left <= x && x <= b.right && b.top <= y && y <= b.bottom;
@@ -97,11 +90,12 @@ bool DrawButton(const Button& button) {
         PlayClick();
         return true;
     }
-    SetColour(over ? BorderLit : BorderPlain);
+    const ButtonLook& look = over ? ButtonLit : ButtonPlain;
+    SetColour(look.border);
     FillRect(int(button.left), int(button.top), int(button.right), int(button.bottom));
-    SetColour(over ? FaceLit : FacePlain);
+    SetColour(look.face);
     FillRect(int(button.left + 1), int(button.top + 1), int(button.right - 1), int(button.bottom - 1));
-    SetColour(over ? LabelLit : LabelPlain);
+    SetColour(look.label);
     PrintText(int(button.left + button.labelDx), int(button.top + button.labelDy), button.fontBase, button.label);
     return false;
 }

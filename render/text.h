@@ -2,6 +2,7 @@
 // A font is its fontBase: the first of 255 display lists, of which
 // fontBase + 0 .. fontBase + 95 hold the glyphs of the characters 32 to 127.
 #pragma once
+#include "render/texture.h"
 
 // Height and width of the font every button (and most widgets) use.
 enum : int { ButtonFontHeight = 40, ButtonFontWidth = 14 };
@@ -20,6 +21,17 @@ void FreeFontLists(int fontBase);
 // Nothing is drawn when (x, y) lies outside the window; characters outside
 // 32..127 draw nothing.
 void PrintText(int x, int y, int fontBase, const char* text);
+
+// The colours of a push button, shared by the pack menu's level tiles: the
+// border, the face inside it and the label.
+struct ButtonLook {
+    Colour border;
+    Colour face;
+    Colour label;
+};
+// A button under the pointer, and one not.
+inline constexpr ButtonLook ButtonLit{{200, 0, 0}, {230, 230, 230}, {0, 0, 0}};
+inline constexpr ButtonLook ButtonPlain{{100, 0, 0}, {150, 150, 150}, {80, 80, 80}};
 
 // A push button. A plain value: a copy shares the font lists of its source,
 // which only the screen that created the button releases.

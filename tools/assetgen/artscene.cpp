@@ -20,6 +20,7 @@
 #include "world/ghost.h"
 #include "world/level.h"
 #include "world/objects.h"
+#include "world/rules.h"
 #include "world/skin.h"
 #include "menus/ghost_custom.h"
 #include "menus/intro.h"
@@ -65,14 +66,17 @@ void LayOutTestLevel(Level& level) {
 }
 
 void DrawScene(Level& level, const Skin& skin, const Settings& settings, Texture* const ghosts[3]) {
-    DrawStretched(0, 0, 1000, 800, skin.backgroundTexture);
+    DrawStretched(0, 0, LevelWidth, LevelHeight, skin.backgroundTexture);
     UpdateObjects(level, &skin, UpReleased);
     // The ghost and the player, placed by their points as the play loop does.
-    DrawTexture(ghosts[0], 620 - 25, 180 - 30, 60, 80);
-    DrawTexture(ghosts[2], 260 - 25, 520 - 30, 60, 80);
-    DrawTexture(settings.punkRight, 100 - 25, 710 - 30, 60, 80);
-    DrawTexture(settings.punkStanding, 470 - 25, 280 - 30, 60, 80);
-    DrawTexture(settings.punkLeft, 800 - 25, 430 - 30, 60, 80);
+    auto punkAt = [](Texture* sprite, int x, int y) {
+        DrawTexture(sprite, x - PunkSprite.left, y - PunkSprite.above, PunkSprite.width, PunkSprite.height);
+    };
+    punkAt(ghosts[0], 620, 180);
+    punkAt(ghosts[2], 260, 520);
+    punkAt(settings.punkRight, 100, 710);
+    punkAt(settings.punkStanding, 470, 280);
+    punkAt(settings.punkLeft, 800, 430);
 }
 
 bool Save(const std::string& path) {

@@ -126,6 +126,21 @@ const PixelFontTable& Table() {
     return table;
 }
 
+// Calls plot(px, py) for every lit pixel of the text in the pixel font, its
+// top-left corner at (x, y) and each font pixel a scale x scale block.
+template <class Plot>
+void ForEachPixelTextPixel(int x, int y, const std::string& text, int scale, Plot plot) {
+    for (size_t n = 0; n < text.size(); ++n) {
+        const unsigned char* g = PixelGlyph(text[n]);
+        for (int r = 0; r < 7; ++r)
+            for (int c = 0; c < 5; ++c) {
+                if (!(g[r] & (0x10 >> c))) continue;
+                for (int sy = 0; sy < scale; ++sy)
+                    for (int sx = 0; sx < scale; ++sx) plot(x + (int(n) * 6 + c) * scale + sx, y + r * scale + sy);
+            }
+    }
+}
+
 }  // namespace
 
 const unsigned char* PixelGlyph(char c) {
@@ -138,32 +153,14 @@ int PixelTextWidth(const std::string& text, int scale) { return int(text.size())
 
 void PixelText(std::vector<unsigned char>& rgb, int width, int height, int x, int y, const std::string& text,
                const unsigned char colour[3], int scale) {
-    for (size_t n = 0; n < text.size(); ++n) {
-        const unsigned char* g = PixelGlyph(text[n]);
-        for (int r = 0; r < 7; ++r)
-            for (int c = 0; c < 5; ++c) {
-                if (!(g[r] & (0x10 >> c))) continue;
-                for (int sy = 0; sy < scale; ++sy)
-                    for (int sx = 0; sx < scale; ++sx) {
-                        int px = x + (int(n) * 6 + c) * scale + sx, py = y + r * scale + sy;
-                        if (px < 0 || py < 0 || px >= width || py >= height) continue;
-                        std::memcpy(&rgb[(size_t(py) * size_t(width) + size_t(px)) * 3], colour, 3);
-                    }
-            }
-    }
+    ForEachPixelTextPixel(x, y, text, scale, [&](int px, int py) {
+        if (px < 0 || py < 0 || px >= width || py >= height) return;
+        std::memcpy(&rgb[(size_t(py) * size_t(width) + size_t(px)) * 3], colour, 3);
+    });
 }
 
 void PixelText(Canvas& canvas, int x, int y, const std::string& text, Rgba colour, int scale) {
-    for (size_t n = 0; n < text.size(); ++n) {
-        const unsigned char* g = PixelGlyph(text[n]);
-        for (int r = 0; r < 7; ++r)
-            for (int c = 0; c < 5; ++c) {
-                if (!(g[r] & (0x10 >> c))) continue;
-                for (int sy = 0; sy < scale; ++sy)
-                    for (int sx = 0; sx < scale; ++sx)
-                        Blend(canvas, x + (int(n) * 6 + c) * scale + sx, y + r * scale + sy, colour);
-            }
-    }
+    ForEachPixelTextPixel(x, y, text, scale, [&](int px, int py) { Blend(canvas, px, py, colour); });
 }
 
 bool LoadStrokeFont(const std::string& path, StrokeFont& font, std::string& why) {
