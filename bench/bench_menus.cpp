@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "bench/bench.h"
-#include "world/level.h"
 #include "menus/level_screen.h"
 #include "menus/main_menu.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "profile/settings.h"
+#include "world/level.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "bench/bench.h"
+#include "profile/level_folder.h"
 #include "world/level.h"
 #include "world/motion.h"
 #include "world/objects.h"
 #include "world/rules.h"
-#include "profile/level_folder.h"
 
 namespace fs = std::filesystem;
 

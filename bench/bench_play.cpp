@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "bench/bench.h"
-#include "world/level.h"
 #include "game/play.h"
-#include "world/frame_step.h"
-#include "world/skin.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "render/draw.h"
+#include "world/frame_step.h"
+#include "world/level.h"
+#include "world/skin.h"
 
 namespace {
 

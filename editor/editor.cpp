@@ -13,22 +13,22 @@
 #include <vector>
 
 #include "editor/model.h"
-#include "world/ghost.h"
-#include "world/number_reader.h"
-#include "world/objects.h"
-#include "world/rules.h"
 #include "game/play.h"
-#include "world/skin.h"
 #include "menus/intro.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "profile/level_slot.h"
 #include "profile/settings.h"
-#include "render/draw.h"
-#include "render/text.h"
 #include "proof/inputs.h"
 #include "proof/replay.h"
 #include "proof/solver.h"
+#include "render/draw.h"
+#include "render/text.h"
+#include "world/ghost.h"
+#include "world/number_reader.h"
+#include "world/objects.h"
+#include "world/rules.h"
+#include "world/skin.h"
 
 namespace {
 

@@ -8,20 +8,20 @@
 #include <memory>
 #include <vector>
 
-#include "world/ghost.h"
-#include "world/level.h"
 #include "game/play.h"
 #include "game/results.h"
-#include "world/skin.h"
 #include "menus/intro.h"
 #include "menus/kit.h"
 #include "menus/level_screen.h"
 #include "menus/main_menu.h"
-#include "platform/fonts.h"
 #include "platform/audio.h"
+#include "platform/fonts.h"
 #include "platform/platform.h"
 #include "profile/level_folder.h"
 #include "profile/settings.h"
+#include "world/ghost.h"
+#include "world/level.h"
+#include "world/skin.h"
 
 namespace {
 

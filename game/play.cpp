@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "world/frame_step.h"
-#include "world/objects.h"
-#include "world/rules.h"
 #include "platform/audio.h"
 #include "platform/platform.h"
 #include "render/draw.h"
+#include "world/frame_step.h"
+#include "world/objects.h"
+#include "world/rules.h"
 
 namespace {
 

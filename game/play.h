@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "profile/settings.h"
 #include "world/ghost.h"
 #include "world/level.h"
 #include "world/skin.h"
-#include "profile/settings.h"
 
 enum AttemptOutcome : int { AttemptLoss = -1, AttemptLeave = 0, AttemptWin = 1 };
 

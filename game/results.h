@@ -4,8 +4,8 @@
 #pragma once
 #include <vector>
 
-#include "world/ghost.h"
 #include "profile/settings.h"
+#include "world/ghost.h"
 
 // Marks the current level passed and counts a win. A pack or level outside
 // the tables counts nothing. Needs no GL.

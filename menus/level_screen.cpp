@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "world/ghost.h"
-#include "world/level.h"
 #include "platform/platform.h"
 #include "profile/level_slot.h"
 #include "render/draw.h"
+#include "world/ghost.h"
+#include "world/level.h"
 
 namespace {
 

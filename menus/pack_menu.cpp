@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "world/objects.h"
 #include "menus/level_screen.h"
 #include "platform/audio.h"
 #include "platform/platform.h"
 #include "profile/level_slot.h"
 #include "render/draw.h"
+#include "world/objects.h"
 
 const LevelList LevelLists[LevelListCount] = {
     {"Zorblat1", 400, 525, 20, OldPackLevels, 1, 1},

@@ -2,11 +2,11 @@
 // list of level tiles whose boxes burn while the pointer rests on them.
 // Clicking a tile opens that level's screen.
 #pragma once
-#include "world/level.h"
 #include "menus/kit.h"
 #include "profile/settings.h"
 #include "render/text.h"
 #include "render/texture.h"
+#include "world/level.h"
 
 // The shown number of a passed level: its tile reads "PASSED".
 constexpr int PassedShownNumber = 100500;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "world/objects.h"
 #include "proof/replay.h"
+#include "world/objects.h"
 
 namespace {
 

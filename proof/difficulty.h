@@ -4,9 +4,9 @@
 #pragma once
 #include <string>
 
-#include "world/level.h"
 #include "proof/inputs.h"
 #include "proof/pacing.h"
+#include "world/level.h"
 
 struct Difficulty {
     bool wins = false;      // the solution itself wins at the pacing

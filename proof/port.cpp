@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "world/objects.h"
 #include "proof/replay.h"
+#include "world/objects.h"
 
 namespace {
 

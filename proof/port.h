@@ -5,9 +5,9 @@
 // chooses each run's length so that the punk ends it as near as it can to where
 // the route's punk was at that moment.
 #pragma once
-#include "world/level.h"
 #include "proof/inputs.h"
 #include "proof/pacing.h"
+#include "world/level.h"
 
 // From a route that wins at `from`, a route with the same runs of keys that
 // wins at `to`, in inputs. False when no choice of lengths the search tries

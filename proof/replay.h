@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "world/ghost.h"
-#include "world/level.h"
 #include "proof/inputs.h"
 #include "proof/pacing.h"
+#include "world/ghost.h"
+#include "world/level.h"
 
 struct PlayerPoint {
     float x, y;

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "world/objects.h"
 #include "proof/replay.h"
+#include "world/objects.h"
 #include "world/rules.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #pragma once
 #include <atomic>
 
-#include "world/level.h"
 #include "proof/inputs.h"
 #include "proof/pacing.h"
+#include "world/level.h"
 
 struct SolveLimits {
     long maxFrames = 3000;

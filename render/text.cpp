@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/fonts.h"
 #include "platform/audio.h"
+#include "platform/fonts.h"
 #include "platform/platform.h"
 #include "render/draw.h"
 

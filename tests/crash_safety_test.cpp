@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "world/ghost.h"
 #include "profile/settings.h"
 #include "tests/test_support.h"
+#include "world/ghost.h"
 
 namespace fs = std::filesystem;
 

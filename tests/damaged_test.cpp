@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "profile/settings.h"
+#include "render/image_io.h"
+#include "tests/test_support.h"
 #include "world/ghost.h"
 #include "world/level.h"
 #include "world/motion.h"
 #include "world/objects.h"
-#include "profile/settings.h"
-#include "render/image_io.h"
-#include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 

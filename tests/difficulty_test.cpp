@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "world/objects.h"
-#include "tests/test_support.h"
 #include "proof/difficulty.h"
 #include "proof/port.h"
 #include "proof/replay.h"
+#include "tests/test_support.h"
+#include "world/objects.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "world/ghost.h"
 #include "tests/test_support.h"
+#include "world/ghost.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "world/level.h"
 #include "tests/test_support.h"
+#include "world/level.h"
 
 namespace {
 

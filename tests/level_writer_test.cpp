@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "world/level.h"
 #include "tests/test_support.h"
+#include "world/level.h"
 
 namespace {
 

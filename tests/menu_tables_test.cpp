@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "world/ghost.h"
 #include "menus/info_screens.h"
 #include "menus/level_screen.h"
 #include "menus/pack_menu.h"
 #include "profile/settings.h"
 #include "tests/test_support.h"
+#include "world/ghost.h"
 
 namespace {
 

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "world/ghost.h"
-#include "world/level.h"
 #include "menus/info_screens.h"
 #include "menus/intro.h"
 #include "menus/kit.h"
@@ -26,6 +24,8 @@
 #include "render/draw.h"
 #include "render/text.h"
 #include "tests/test_support.h"
+#include "world/ghost.h"
+#include "world/level.h"
 
 namespace fs = std::filesystem;
 

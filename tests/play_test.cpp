@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "world/ghost.h"
-#include "world/level.h"
 #include "game/play.h"
-#include "world/frame_step.h"
-#include "world/skin.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "tests/test_support.h"
+#include "world/frame_step.h"
+#include "world/ghost.h"
+#include "world/level.h"
+#include "world/skin.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "world/skin.h"
 #include "tests/test_support.h"
+#include "world/skin.h"
 
 namespace fs = std::filesystem;
 

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "world/level.h"
 #include "game/play.h"
-#include "world/skin.h"
 #include "platform/audio.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "tests/soak_script.h"
 #include "tests/test_support.h"
+#include "world/level.h"
+#include "world/skin.h"
 
 namespace fs = std::filesystem;
 

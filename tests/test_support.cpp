@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "platform/headless.h"
+#include "platform/image_write.h"
 #include "platform/platform.h"
 #include "platform/process.h"
-#include "platform/image_write.h"
 #include "render/image_io.h"
 #include "tests/soak_script.h"
 

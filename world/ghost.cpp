@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <limits>
 
-#include "world/number_reader.h"
-#include "world/rules.h"
 #include "platform/platform.h"
 #include "render/draw.h"
+#include "world/number_reader.h"
+#include "world/rules.h"
 
 namespace {
 

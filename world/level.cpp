@@ -8,11 +8,11 @@
 #include <initializer_list>
 #include <vector>
 
+#include "platform/platform.h"
+#include "profile/level_folder.h"
 #include "world/ghost.h"
 #include "world/number_reader.h"
 #include "world/rules.h"
-#include "platform/platform.h"
-#include "profile/level_folder.h"
 
 namespace {
 

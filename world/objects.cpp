@@ -3,10 +3,10 @@
 #include <cmath>
 #include <memory>
 
-#include "world/motion.h"
-#include "world/rules.h"
 #include "platform/platform.h"
 #include "render/draw.h"
+#include "world/motion.h"
+#include "world/rules.h"
 
 namespace {
 

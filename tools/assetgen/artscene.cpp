@@ -17,11 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "world/ghost.h"
-#include "world/level.h"
-#include "world/objects.h"
-#include "world/rules.h"
-#include "world/skin.h"
 #include "menus/ghost_custom.h"
 #include "menus/intro.h"
 #include "menus/kit.h"
@@ -34,6 +29,11 @@
 #include "render/punk.h"
 #include "render/text.h"
 #include "render/texture.h"
+#include "world/ghost.h"
+#include "world/level.h"
+#include "world/objects.h"
+#include "world/rules.h"
+#include "world/skin.h"
 
 namespace {
 

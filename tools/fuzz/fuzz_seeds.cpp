@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "world/ghost.h"
 #include "profile/settings.h"
+#include "world/ghost.h"
 
 namespace {
 

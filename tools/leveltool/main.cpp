@@ -27,19 +27,19 @@
 #include <string>
 #include <vector>
 
-#include "world/ghost.h"
-#include "world/objects.h"
 #include "platform/image_write.h"
-#include "render/image_io.h"
+#include "profile/level_folder.h"
 #include "proof/difficulty.h"
 #include "proof/inputs.h"
-#include "tools/leveltool/levelset.h"
 #include "proof/pacing.h"
 #include "proof/port.h"
-#include "tools/leveltool/render.h"
 #include "proof/replay.h"
 #include "proof/solver.h"
-#include "profile/level_folder.h"
+#include "render/image_io.h"
+#include "tools/leveltool/levelset.h"
+#include "tools/leveltool/render.h"
+#include "world/ghost.h"
+#include "world/objects.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include "platform/gl.h"
 
-#include "world/objects.h"
-#include "world/rules.h"
-#include "world/skin.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "render/draw.h"
 #include "render/texture.h"
+#include "world/objects.h"
+#include "world/rules.h"
+#include "world/skin.h"
 
 namespace {
 

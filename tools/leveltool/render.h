@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "world/level.h"
 #include "proof/replay.h"
+#include "world/level.h"
 
 // Starts the headless window and loads a skin (1..3; 0 for the one the game
 // folder's settings choose) from the game folder (which becomes the working
