@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian 12, if it is missing.
 set -eu
-packages=(build-essential cmake pkg-config git
+packages=(build-essential cmake pkg-config git ccache
   libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libfreetype-dev libfontconfig-dev fontconfig
   fonts-kaushanscript fonts-lobster fonts-dejavu-core

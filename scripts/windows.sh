@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
 # Builds the Windows x86-64 release, cross-compiled with MinGW-w64, and packs
 # build-windows/zorblat-windows-x64.zip. Installs what is missing. SDL2,
-# SDL2_mixer and FreeType are built from Debian's own sources once and kept in
-# build-windows/deps; the images and sounds come from the Linux build's game
-# folder.
+# SDL2_mixer and FreeType are built from Debian's own sources once a machine
+# and kept in the user's cache ($XDG_CACHE_HOME, else ~/.cache, under
+# zorblat/windows-deps), where every clone finds them; the images and sounds
+# come from the Linux build's game folder.
 set -eu
 cd "$(dirname "$0")/.."
 start=$(date +%s)
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target game_data leveltool
-bash scripts/windows_deps.sh build-windows/deps
+deps=${XDG_CACHE_HOME:-$HOME/.cache}/zorblat/windows-deps
+bash scripts/windows_deps.sh "$deps"
 for p in zip; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$p"
 done
 cmake -S . -B build-windows \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" \
-  -DZORBLAT_DEPS_PREFIX="$PWD/build-windows/deps/prefix" \
+  -DZORBLAT_DEPS_PREFIX="$deps/prefix" \
   -DZORBLAT_HOST_GAME_DIR="$PWD/build/game" \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-windows -j"$(nproc)" --target zorblat zorblat-editor headless_game windows_tests

@@ -9,8 +9,12 @@
 # Leaves <deps folder>/prefix/{include,lib,lib/pkgconfig/{sdl2,SDL2_mixer,freetype2}.pc}.
 # SDL2_mixer plays WAVE only: the game's sounds are all WAVE files, so no
 # codec of any kind is built in or linked.
-# A library whose stamp in the prefix names the same version and recipe is not
-# built again, so a second run takes seconds.
+# A library whose stamp in the prefix names the same version, compiler and
+# recipe, and whose files still match the checksums the stamp took when it was
+# built, is not built again, so a second run takes seconds. A stamp is written
+# last: a build stopped half-way leaves none and is done again. The folder is
+# locked while this runs, so two clones can share it (scripts/windows.sh keeps
+# it in the user's cache, outside every clone).
 #
 # The source packages come through a private apt setup kept under
 # <deps folder>/apt: the machine's own sources, lists and caches are only read.
@@ -22,6 +26,8 @@ if [ $# -ne 1 ]; then
 fi
 mkdir -p "$1"
 deps=$(cd "$1" && pwd)
+exec 9>"$deps/.lock"
+flock 9
 prefix=$deps/prefix
 host=x86_64-w64-mingw32
 cc=$host-gcc-posix
@@ -128,27 +134,46 @@ mix_configure=(--disable-shared --enable-static --disable-sdltest
 ft_configure=(--disable-shared --enable-static --with-zlib=no --with-bzip2=no
   --with-png=no --with-harfbuzz=no --with-brotli=no)
 cflags="-O2"
-sdl_recipe="$sdl_pkg $sdl_ver | $cc $cflags | ${sdl_configure[*]}"
-ft_recipe="$ft_pkg $ft_ver | $cc $cflags | ${ft_configure[*]}"
+compiler="$cc $($cc -dumpfullversion)"
+sdl_recipe="$sdl_pkg $sdl_ver | $compiler $cflags | ${sdl_configure[*]}"
+ft_recipe="$ft_pkg $ft_ver | $compiler $cflags | ${ft_configure[*]}"
 # SDL2_mixer is compiled against SDL2's headers: a new SDL2 rebuilds it.
-mix_recipe="$mix_pkg $mix_ver | $cc $cflags | ${mix_configure[*]} | on $sdl_pkg $sdl_ver"
+mix_recipe="$mix_pkg $mix_ver | $compiler $cflags | ${mix_configure[*]} | on $sdl_pkg $sdl_ver"
 
-# A stamp is only good if what it stands for is still in the prefix.
+# A stamp is its recipe on the first line, then the checksums of the files
+# that stand for the library. It is only good while the recipe is the same and
+# every file is still there, whole.
 stamp_ok() { # stamp recipe files...
-  local stamp=$1 recipe=$2 f
+  local stamp=$1 recipe=$2
   shift 2
-  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ] || return 1
-  for f in "$@"; do [ -e "$f" ] || return 1; done
+  [ -f "$stamp" ] && [ "$(head -n 1 "$stamp")" = "$recipe" ] || return 1
+  [ "$(tail -n +2 "$stamp" | wc -l)" -eq $# ] || return 1
+  (cd / && tail -n +2 "$stamp" | sha256sum --check --status) 2>/dev/null
 }
+write_stamp() { # stamp recipe files...
+  local stamp=$1 recipe=$2
+  shift 2
+  { echo "$recipe"; sha256sum "$@"; } >"$stamp.new"
+  mv "$stamp.new" "$stamp"
+}
+sdl_files=("$prefix/lib/libSDL2.a" "$prefix/lib/pkgconfig/sdl2.pc" "$prefix/include/SDL2/SDL.h")
+ft_files=("$prefix/lib/libfreetype.a" "$prefix/lib/pkgconfig/freetype2.pc" "$prefix/include/freetype2/ft2build.h")
+mix_files=("$prefix/lib/libSDL2_mixer.a" "$prefix/lib/pkgconfig/SDL2_mixer.pc" "$prefix/include/SDL2/SDL_mixer.h")
 need_sdl=1
 need_mix=1
 need_ft=1
-stamp_ok "$prefix/.stamp-sdl2" "$sdl_recipe" "$prefix/lib/libSDL2.a" \
-  "$prefix/lib/pkgconfig/sdl2.pc" "$prefix/include/SDL2/SDL.h" && need_sdl=0
-stamp_ok "$prefix/.stamp-freetype" "$ft_recipe" "$prefix/lib/libfreetype.a" \
-  "$prefix/lib/pkgconfig/freetype2.pc" "$prefix/include/freetype2/ft2build.h" && need_ft=0
-stamp_ok "$prefix/.stamp-sdl2-mixer" "$mix_recipe" "$prefix/lib/libSDL2_mixer.a" \
-  "$prefix/lib/pkgconfig/SDL2_mixer.pc" "$prefix/include/SDL2/SDL_mixer.h" && need_mix=0
+# A stamp that is there but not good: another recipe, or files changed or lost.
+stale() { # stamp name
+  [ -f "$1" ] && echo "windows_deps: $2 in $prefix is of another recipe or damaged; building it again"
+  return 0
+}
+stamp_ok "$prefix/.stamp-sdl2" "$sdl_recipe" "${sdl_files[@]}" && need_sdl=0
+stamp_ok "$prefix/.stamp-freetype" "$ft_recipe" "${ft_files[@]}" && need_ft=0
+# SDL2_mixer is built on the SDL2 of the prefix: a new SDL2 rebuilds it.
+[ $need_sdl -eq 0 ] && stamp_ok "$prefix/.stamp-sdl2-mixer" "$mix_recipe" "${mix_files[@]}" && need_mix=0
+[ $need_sdl -eq 0 ] || stale "$prefix/.stamp-sdl2" SDL2
+[ $need_ft -eq 0 ] || stale "$prefix/.stamp-freetype" FreeType
+[ $need_mix -eq 0 ] || stale "$prefix/.stamp-sdl2-mixer" SDL2_mixer
 
 # --- Fetch -------------------------------------------------------------------
 # Source package files are named without the epoch.
@@ -239,7 +264,7 @@ if [ $need_ft -eq 1 ]; then
   if grep -E '^Requires(\.private)?: *[^ ]' "$prefix/lib/pkgconfig/freetype2.pc"; then
     die "freetype2.pc requires other packages"
   fi
-  echo "$ft_recipe" >"$prefix/.stamp-freetype"
+  write_stamp "$prefix/.stamp-freetype" "$ft_recipe" "${ft_files[@]}"
 fi
 
 if [ $need_sdl -eq 1 ]; then
@@ -266,7 +291,7 @@ if [ $need_sdl -eq 1 ]; then
   make -C "$build" -j"$jobs" >"$build/make.log" 2>&1 ||
     { tail -40 "$build/make.log" >&2; die "SDL2 build failed (see $build/make.log)"; }
   make -C "$build" install >>"$build/make.log" 2>&1 || die "SDL2 install failed"
-  echo "$sdl_recipe" >"$prefix/.stamp-sdl2"
+  write_stamp "$prefix/.stamp-sdl2" "$sdl_recipe" "${sdl_files[@]}"
 fi
 
 if [ $need_mix -eq 1 ]; then
@@ -303,7 +328,7 @@ if [ $need_mix -eq 1 ]; then
     ! grep -qE '^Requires: *sdl2( |$)' "$pc"; then
     die "SDL2_mixer.pc asks for more than SDL2"
   fi
-  echo "$mix_recipe" >"$prefix/.stamp-sdl2-mixer"
+  write_stamp "$prefix/.stamp-sdl2-mixer" "$mix_recipe" "${mix_files[@]}"
 fi
 
 [ $need_sdl -eq 0 ] && [ $need_mix -eq 0 ] && [ $need_ft -eq 0 ] &&

@@ -3,6 +3,8 @@
 // there the next time, and leaves its own folder as it was.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,21 +21,51 @@ namespace {
 
 using soak::Click;
 
-// The game run in `dir`, mounted read-only for the run in a mount namespace
-// of its own, with the other folders given; the script lives outside them.
+// The player the read-only runs play as, when the tests run as root (for whom
+// no folder is read-only): nobody, nogroup.
+const std::string Nobody = "65534";
+
+// Makes a folder and everything in it read-only, or writable again.
+void SetWritable(const std::string& folder, bool writable) {
+    auto set = [&](const fs::path& path) {
+        std::error_code ec;
+        fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        writable ? fs::perm_options::add : fs::perm_options::remove, ec);
+    };
+    set(folder);
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) set(entry.path());
+}
+
+// The game run in `dir`, made read-only for the run with the other folders
+// given: an unprivileged player (this user, or nobody when the tests run as
+// root) cannot write there. No mount or namespace is needed, so this works in
+// a chroot or a container too. writableForPlayer are folders the player must be
+// able to write (a save folder); the script lives in scratch. exitCode is 90
+// when the machine cannot run a program as nobody.
 RunResult RunReadOnly(const std::string& dir, const std::string& scratch, const std::string& script,
-                      const std::vector<std::string>& alsoReadOnly = {}) {
+                      const std::vector<std::string>& alsoReadOnly = {},
+                      const std::vector<std::string>& writableForPlayer = {}) {
     WriteText(scratch + "/input.script", script);
-    std::string mounts;
-    for (const std::string& folder : alsoReadOnly) mounts += "mount --bind -o ro '" + folder + "' '" + folder + "' || exit 90; ";
+    std::vector<std::string> arguments;
+    if (geteuid() == 0) {
+        arguments = {"/usr/bin/setpriv", "--reuid=" + Nobody, "--regid=" + Nobody, "--clear-groups", "--"};
+        for (const std::string& folder : writableForPlayer)
+            fs::permissions(folder, fs::perms::all, fs::perm_options::add);
+    }
+    SetWritable(dir, false);
+    for (const std::string& folder : alsoReadOnly) SetWritable(folder, false);
+    for (const std::string& a : {std::string(HEADLESS_GAME), std::string("--dir"), dir, std::string("--script"),
+                                 scratch + "/input.script", std::string("--max-frames"), std::string("20000")})
+        arguments.push_back(a);
     RunResult result;
-    result.exitCode = RunProgram({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
-                                  mounts + "mount --bind -o ro \"$0\" \"$0\" || exit 90; exec \"$@\"", dir,
-                                  HEADLESS_GAME, "--dir", dir, "--script", scratch + "/input.script", "--max-frames",
-                                  "20000"},
-                                 scratch + "/out", scratch + "/err");
+    result.exitCode = RunProgram(arguments, scratch + "/out", scratch + "/err");
+    SetWritable(dir, true);
+    for (const std::string& folder : alsoReadOnly) SetWritable(folder, true);
     result.out = ReadText(scratch + "/out");
     result.err = ReadText(scratch + "/err");
+    // setpriv itself failing (no right to change the user) leaves no game output.
+    if (geteuid() == 0 && result.exitCode != 0 && result.out.empty() && result.err.find("setpriv") != std::string::npos)
+        result.exitCode = 90;
     return result;
 }
 
@@ -64,8 +96,8 @@ TEST(SaveFolder, ReadOnlyGameFolderSavesUnderXdgDataHome) {
 
     // "Darkness" in the first game, skin 2 in the second: the second profile
     // holds both only if the second game read the first one's.
-    RunResult first = RunReadOnly(dir, scratch, OptionsClick(62, 362));
-    ASSERT_NE(first.exitCode, 90) << "this machine cannot mount the game folder read-only";
+    RunResult first = RunReadOnly(dir, scratch, OptionsClick(62, 362), {}, {data});
+    if (first.exitCode == 90) GTEST_SKIP() << "this machine cannot run the game as an unprivileged player: " << first.err;
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_NE(first.err.find("the game folder cannot be written: saving under " + data + "/zorblat"),
               std::string::npos)
@@ -75,7 +107,7 @@ TEST(SaveFolder, ReadOnlyGameFolderSavesUnderXdgDataHome) {
     ASSERT_EQ(afterFirst.size(), 103u);
     EXPECT_EQ(afterFirst[0], 3) << "darkness";
 
-    RunResult second = RunReadOnly(dir, scratch, OptionsClick(582, 262));
+    RunResult second = RunReadOnly(dir, scratch, OptionsClick(582, 262), {}, {data});
     ASSERT_EQ(second.exitCode, 0) << second.err;
     std::vector<long> afterSecond = Numbers(ReadText(saved));
     ASSERT_EQ(afterSecond.size(), 103u);
@@ -104,7 +136,7 @@ TEST(SaveFolder, UnwritableHomePlaysOnWithoutSaving) {
     RunResult run = RunReadOnly(dir, scratch, script, {home});
     if (oldHome) setenv("HOME", savedHome.c_str(), 1);
     else unsetenv("HOME");
-    ASSERT_NE(run.exitCode, 90) << "this machine cannot mount the folders read-only";
+    if (run.exitCode == 90) GTEST_SKIP() << "this machine cannot run the game as an unprivileged player: " << run.err;
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const std::string said = "the game folder cannot be written, and the save folder " + home +

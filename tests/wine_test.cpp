@@ -82,8 +82,13 @@ RunResult RunUnderWine(const std::string& dir, const std::string& script, bool r
     if (readOnly) {
         RunProgram({"/usr/bin/wineserver", "-k"}, "/dev/null", "/dev/null");
         RunProgram({"/usr/bin/wineserver", "-w"}, "/dev/null", "/dev/null");
-        arguments = {"/usr/bin/unshare", "-m", "/bin/sh", "-c",
-                     "mount --bind -o ro \"$0\" \"$0\" && \"$@\"; code=$?; wineserver -w; exit $code", dir};
+        // Exit code 90: the machine refuses the namespace or the mount (a
+        // chroot, a container). Wine keeps its prefix to the user who made it,
+        // so the run cannot move to an unprivileged player instead.
+        arguments = {"/bin/sh", "-c",
+                     "unshare -m /bin/sh -c 'exit 0' 2>/dev/null || exit 90; exec unshare -m /bin/sh -c "
+                     "'mount --bind -o ro \"$0\" \"$0\" || exit 90; \"$@\"; code=$?; wineserver -w; exit $code' \"$0\" \"$@\"",
+                     dir};
     }
     arguments.insert(arguments.end(), wine.begin(), wine.end());
     std::string outDir = MakeScratchDir("wine-output");
@@ -198,6 +203,7 @@ TEST(Wine, ReadOnlyGameFolderSavesUnderAppData) {
     std::string first = MakeScratchDir("wine-readonly-first"), second = MakeScratchDir("wine-readonly-second");
 
     RunResult run = RunUnderWine(dir, Session(first), true);
+    if (run.exitCode == 90) GTEST_SKIP() << "this machine refuses a mount namespace, so no folder is read-only to Wine";
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("the game folder cannot be written"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(dir + "/Data/settings.save"));

@@ -2,7 +2,7 @@
 #
 #   cmake -S . -B build-windows \
 #     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
-#     -DZORBLAT_DEPS_PREFIX=$PWD/build-windows/deps/prefix
+#     -DZORBLAT_DEPS_PREFIX=$HOME/.cache/zorblat/windows-deps/prefix
 #
 # ZORBLAT_DEPS_PREFIX is where scripts/windows_deps.sh installed the static
 # SDL2, SDL2_mixer and FreeType; it may also come from the environment.
