@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -57,8 +58,25 @@ RunResult RunReadOnly(const std::string& dir, const std::string& scratch, const 
     for (const std::string& a : {std::string(HEADLESS_GAME), std::string("--dir"), dir, std::string("--script"),
                                  scratch + "/input.script", std::string("--max-frames"), std::string("20000")})
         arguments.push_back(a);
+    // A sanitized build reads its suppression files as the player too, who may
+    // not reach the clone they lie in: the run gets copies in scratch.
+    std::vector<std::pair<std::string, std::string>> sanitizerOptions;
+    for (const char* name : {"LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const char* value = std::getenv(name);
+        std::string options = value ? value : "";
+        size_t at = options.find("suppressions=");
+        if (geteuid() != 0 || at == std::string::npos) continue;
+        at += std::string("suppressions=").size();
+        size_t length = options.find(':', at) == std::string::npos ? std::string::npos : options.find(':', at) - at;
+        std::string copy = scratch + "/" + name + ".supp";
+        std::error_code ec;
+        fs::copy_file(options.substr(at, length), copy, fs::copy_options::overwrite_existing, ec);
+        sanitizerOptions.emplace_back(name, options);
+        setenv(name, options.replace(at, length, copy).c_str(), 1);
+    }
     RunResult result;
     result.exitCode = RunProgram(arguments, scratch + "/out", scratch + "/err");
+    for (const auto& [name, options] : sanitizerOptions) setenv(name.c_str(), options.c_str(), 1);
     SetWritable(dir, true);
     for (const std::string& folder : alsoReadOnly) SetWritable(folder, true);
     result.out = ReadText(scratch + "/out");
