@@ -236,7 +236,7 @@ void DrawOverlay(Editor& e, const PieceAt& hover) {
     SetColourAndWidth(BoundsColour, 2);
     for (int i = 0; i < l.guardCount; ++i) {
         const Guard& g = l.guards[i];
-        int feet = int(g.y) - GuardSprite.above + GuardSprite.height;
+        int feet = int(g.y) + GuardSprite.Below();
         DrawLine(int(g.minX), feet, int(g.maxX), feet);
         DrawLine(int(g.minX), feet - 10, int(g.minX), feet + 4);
         DrawLine(int(g.maxX), feet - 10, int(g.maxX), feet + 4);

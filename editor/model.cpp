@@ -16,7 +16,7 @@ bool Inside(int x, int y, int left, int top, int right, int bottom) {
 }
 // Whether (x, y) is on a piece drawn at (px, py).
 bool OnSprite(int x, int y, int px, int py, const SpriteBox& s) {
-    return Inside(x, y, px - s.left, py - s.above, px - s.left + s.width, py - s.above + s.height);
+    return Inside(x, y, px - s.left, py - s.above, px + s.Right(), py + s.Below());
 }
 bool OnScreen(double x, double y) { return x >= 0 && x <= LevelWidth && y >= 0 && y <= LevelHeight; }
 
@@ -96,7 +96,7 @@ PieceAt EditorModel::Hit(int x, int y) const {
         const Guard& g = l.guards[i];
         int gy = int(g.y);
         // The patrol bounds are marked at the guard's feet.
-        if (Inside(y, 0, gy - GuardSprite.above, 0, gy - GuardSprite.above + GuardSprite.height, 0)) {
+        if (Inside(y, 0, gy - GuardSprite.above, 0, gy + GuardSprite.Below(), 0)) {
             if (Near(x, int(g.minX))) return {Piece::Guard, i, Grip::FirstEnd};
             if (Near(x, int(g.maxX))) return {Piece::Guard, i, Grip::SecondEnd};
         }
@@ -338,8 +338,8 @@ std::vector<std::string> EditorModel::Warnings() const {
     for (int i = 0; i < l.wallCount; ++i) {
         const Wall& x = l.walls[i];
         const SpriteBox& s = PunkSprite;
-        bool across = l.startX - s.left <= x.x && x.x <= l.startX - s.left + s.width;
-        bool along = std::min(x.y1, x.y2) <= l.startY - s.above + s.height && std::max(x.y1, x.y2) >= l.startY - s.above;
+        bool across = l.startX - s.left <= x.x && x.x <= l.startX + s.Right();
+        bool along = std::min(x.y1, x.y2) <= l.startY + s.Below() && std::max(x.y1, x.y2) >= l.startY - s.above;
         if (across && along) w.push_back("the start is inside " + Numbered(Piece::Wall, i));
     }
     if (ExitReaches(l.exitX, l.exitY, l.startX, l.startY) && l.boxCount == 0) w.push_back("the level is won where it starts (the start is on the exit)");

@@ -25,8 +25,10 @@ struct SourceFile {
     std::string text;
 };
 
-std::vector<SourceFile> Sources() {
-    std::vector<SourceFile> files;
+// Read once for every test of this file.
+const std::vector<SourceFile>& Sources() {
+    static std::vector<SourceFile> files;
+    if (!files.empty()) return files;
     for (const std::string& floor : Floors)
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(SOURCE_DIR) / floor)) {
             std::string ext = entry.path().extension().string();
@@ -46,7 +48,7 @@ int FloorOf(const std::string& folder) {
 }  // namespace
 
 TEST(Layout, EachFolderIncludesOnlyItselfAndTheFoldersBelow) {
-    std::vector<SourceFile> files = Sources();
+    const std::vector<SourceFile>& files = Sources();
     ASSERT_GT(files.size(), 100u);
     for (const SourceFile& f : files) {
         int own = FloorOf(f.path.substr(0, f.path.find('/')));
@@ -63,7 +65,7 @@ TEST(Layout, EachFolderIncludesOnlyItselfAndTheFoldersBelow) {
 }
 
 TEST(Layout, ALevelFoldersFilesAreNamedInOneSourceFile) {
-    std::vector<SourceFile> files = Sources();
+    const std::vector<SourceFile>& files = Sources();
     // The name as a word of its own: "ghost.pg" is not found in "wghost.pg".
     auto names = [](const std::string& text, const std::string& name) {
         for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1))

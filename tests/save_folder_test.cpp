@@ -67,7 +67,8 @@ RunResult RunReadOnly(const std::string& dir, const std::string& scratch, const 
         size_t at = options.find("suppressions=");
         if (geteuid() != 0 || at == std::string::npos) continue;
         at += std::string("suppressions=").size();
-        size_t length = options.find(':', at) == std::string::npos ? std::string::npos : options.find(':', at) - at;
+        size_t end = options.find(':', at);
+        size_t length = end == std::string::npos ? std::string::npos : end - at;
         std::string copy = scratch + "/" + name + ".supp";
         std::error_code ec;
         fs::copy_file(options.substr(at, length), copy, fs::copy_options::overwrite_existing, ec);

@@ -9,9 +9,13 @@
 constexpr int LevelWidth = 1000;
 constexpr int LevelHeight = 800;
 
-// How a piece is drawn about its point: from (x - left, y - above), width by height.
+// How a piece is drawn about its point: from (x - left, y - above), width by
+// height; so it reaches Right() right of its point and Below() below it.
 struct SpriteBox {
     int left, above, width, height;
+
+    constexpr int Right() const { return width - left; }
+    constexpr int Below() const { return height - above; }
 };
 constexpr SpriteBox PunkSprite{25, 30, 60, 80};
 constexpr SpriteBox GuardSprite{30, 30, 60, 80};

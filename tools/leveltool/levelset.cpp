@@ -15,7 +15,7 @@ bool OnScreen(const Rect& r) { return r.left >= 0 && r.top >= 0 && r.right <= Le
 
 // Where a piece drawn at (x, y) covers.
 Rect SpriteAt(double x, double y, const SpriteBox& s) {
-    return {x - s.left, y - s.above, x - s.left + s.width, y - s.above + s.height};
+    return {x - s.left, y - s.above, x + s.Right(), y + s.Below()};
 }
 
 void Need(std::vector<std::string>& problems, bool ok, const char* what, int index) {
