@@ -17,6 +17,7 @@
 #include "platform/process.h"
 #include "profile/settings.h"
 #include "render/draw.h"
+#include "tests/build_paths.h"
 #include "tests/random_play.h"
 
 namespace fs = std::filesystem;
@@ -82,11 +83,11 @@ void RandomPlayBench() {
         fs::remove_all(dir, ec);
         fs::create_directories(dir / "copies");
         fs::create_directories(dir / "game");
-        for (const auto& entry : fs::directory_iterator(GAME_DIR))
+        for (const auto& entry : fs::directory_iterator(GameDir))
             fs::copy(entry.path(), dir / "game" / entry.path().filename(), fs::copy_options::recursive, ec);
         std::ofstream(dir / "random.script") << randomplay::Script(seed, frames, checkEvery, (dir / "copies").string());
         double start = NowMs();
-        int code = RunProgram({HEADLESS_GAME, "--dir", (dir / "game").string(), "--script",
+        int code = RunProgram({HeadlessGame, "--dir", (dir / "game").string(), "--script",
                                (dir / "random.script").string(), "--max-frames", std::to_string(frames * 3)},
                               (dir / "out").string(), (dir / "err").string());
         double elapsed = NowMs() - start;

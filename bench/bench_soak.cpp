@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench.h"
+#include "tests/build_paths.h"
 #include "tests/soak_script.h"
 
 namespace fs = std::filesystem;
@@ -26,14 +27,14 @@ void SoakBench() {
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir);
-    for (const auto& entry : fs::directory_iterator(GAME_DIR))
+    for (const auto& entry : fs::directory_iterator(GameDir))
         fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive, ec);
     fs::remove(dir / "Data" / "settings.save", ec);
     {
         std::ofstream script(dir / "soak.script");
         script << soak::Script(warmUp, cycles);
     }
-    std::string command = std::string("'") + HEADLESS_GAME + "' --dir '" + dir.string() + "' --script '" +
+    std::string command = std::string("'") + HeadlessGame + "' --dir '" + dir.string() + "' --script '" +
                           (dir / "soak.script").string() + "' --max-frames 200000 >'" + (dir / "soak.out").string() +
                           "' 2>&1 </dev/null";
     double start = NowMs();

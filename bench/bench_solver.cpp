@@ -11,6 +11,7 @@
 
 #include "bench/bench.h"
 #include "platform/process.h"
+#include "tests/build_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +39,7 @@ long StatesOfWin(const std::string& out) {
 
 // The level tool sits in its own build folder beside the game's.
 void SolverBench() {
-    fs::path tool = fs::path(GAME_DIR).parent_path() / "tools/leveltool/leveltool";
+    fs::path tool = fs::path(GameDir).parent_path() / "tools/leveltool/leveltool";
     fs::path levels = fs::path(__FILE__).parent_path().parent_path() / "levels";
     if (!fs::exists(tool)) {
         std::fprintf(stderr, "no level tool at %s: build the leveltool target\n", tool.c_str());
@@ -82,7 +83,7 @@ void SolverBench() {
 // The difficulty table of the thirty levels (every shifted replay of every
 // stored solution), as `leveltool difficulty` prints it: its wall seconds.
 void DifficultyBench() {
-    fs::path tool = fs::path(GAME_DIR).parent_path() / "tools/leveltool/leveltool";
+    fs::path tool = fs::path(GameDir).parent_path() / "tools/leveltool/leveltool";
     fs::path levels = fs::path(__FILE__).parent_path().parent_path() / "levels";
     if (!fs::exists(tool)) {
         std::fprintf(stderr, "no level tool at %s: build the leveltool target\n", tool.c_str());

@@ -14,6 +14,7 @@
 #include "bench/bench.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "tests/build_paths.h"
 
 std::vector<BenchFigure>& BenchRegistry() {
     static std::vector<BenchFigure> registry;
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     options.virtualClock = false;
     UseHeadlessPlatform(options);
     std::error_code ec;
-    std::filesystem::current_path(GAME_DIR, ec);
+    std::filesystem::current_path(GameDir, ec);
     StartWindowThread("", 1000, 800);
     std::printf("GL: %s\n\n", (const char*)glGetString(GL_RENDERER));
     std::printf("| figure | value | floor | ratio | goal |\n|---|---|---|---|---|\n");

@@ -12,9 +12,5 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # Wine runs these from the Linux file system, which it shows as drive Z:.
 add_executable(windows_tests tests/damaged_test.cpp tests/test_support.cpp)
 target_link_libraries(windows_tests PRIVATE game_core gtest gtest_main)
-target_compile_definitions(windows_tests PRIVATE
-  GAME_DIR="Z:${GAME_DIR}"
-  HEADLESS_GAME="Z:${CMAKE_BINARY_DIR}/headless_game.exe"
-  SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}"
-  TOOLS_BIN_DIR="Z:${CMAKE_BINARY_DIR}/tools")
+zorblat_build_paths(windows_tests Z:)
 add_dependencies(windows_tests headless_game game_data)

@@ -16,6 +16,7 @@ namespace {
 using GLenumT = unsigned int;
 using GLuintT = unsigned int;
 const GLenumT Framebuffer = 0x8D40, ReadFramebuffer = 0x8CA8, DrawFramebuffer = 0x8CA9;
+const GLenumT DrawFramebufferBinding = 0x8CA6;
 const GLenumT Renderbuffer = 0x8D41, ColourAttachment0 = 0x8CE0, DepthAttachment = 0x8D00;
 const GLenumT FramebufferComplete = 0x8CD5, DepthComponent16 = 0x81A5, Rgba8 = 0x8058;
 
@@ -174,6 +175,39 @@ void FreeWindowTarget(unsigned target) {
     gl.deleteRenderbuffers(1, &colour);
     windowTargets.erase(found);
 }
+
+namespace {
+
+void BlitPicture(GLuintT from, GLuintT to) {
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+    gl.bindFramebuffer(ReadFramebuffer, from);
+    gl.bindFramebuffer(DrawFramebuffer, to);
+    gl.blitFramebuffer(0, 0, PictureWidth, PictureHeight, 0, 0, PictureWidth, PictureHeight, GL_COLOR_BUFFER_BIT,
+                       GL_NEAREST);
+    gl.bindFramebuffer(Framebuffer, picture);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+}  // namespace
+
+unsigned CopyPicture() {
+    unsigned copy = MakeWindowTarget(PictureWidth, PictureHeight);
+    if (copy) BlitPicture(picture, copy);
+    return copy;
+}
+
+bool DrawingIntoPicture() {
+    GLint bound = 0;
+    glGetIntegerv(DrawFramebufferBinding, &bound);
+    return picture && GLuintT(bound) == picture;
+}
+
+void PastePicture(unsigned copy) {
+    if (windowTargets.count(copy)) BlitPicture(copy, picture);
+}
+
+void FreePictureCopy(unsigned copy) { FreeWindowTarget(copy); }
 
 bool ReadWindowImage(int drawableWidth, int drawableHeight, unsigned char* rgb) {
     GLuintT image = MakeWindowTarget(drawableWidth, drawableHeight);

@@ -36,6 +36,14 @@ void ShowPicture(unsigned target, int drawableWidth, int drawableHeight);
 // window would (0 where there is no picture target); freed by FreeWindowTarget.
 unsigned MakeWindowTarget(int drawableWidth, int drawableHeight);
 void FreeWindowTarget(unsigned target);
+// Copies of the whole picture. Software GL copies the picture many times
+// faster than it fills it from a texture, so a backdrop that covers the
+// picture can be drawn once and copied back after that. CopyPicture gives 0
+// where there is no picture target; FreePictureCopy ignores 0.
+unsigned CopyPicture();
+bool DrawingIntoPicture();  // the picture's target is the one drawn into now
+void PastePicture(unsigned copy);
+void FreePictureCopy(unsigned copy);
 // What a window of the given drawable size shows, RGB, bottom row first:
 // the picture letterboxed into a framebuffer of that size. False where there
 // is no picture target.

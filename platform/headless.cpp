@@ -105,6 +105,7 @@ void ApplyInput(long frame) {
                 PumpPadEvents();
                 break;
             case EventKind::Close: std::fflush(stdout); std::exit(0);
+            case EventKind::Step: s.options.presentStepMs = e.ms; break;
             default: break;
         }
     }

@@ -55,6 +55,8 @@ void UseHeadlessPlatform(const HeadlessOptions& options);
 //   log <text>                    prints "log <frame> <text>"
 //   memory                        prints "memory <frame> <resident kB> <GL error, 0x0 for none>"
 //   close                         closes the window: the process ends with code 0
+//   step <ms>                     from here on each present takes <ms> of game time
+//                                 (as --present-step sets it from the start)
 // Lines starting with '#' and blank lines are ignored. Returns false with a
 // message on a malformed line.
 bool LoadInputScript(const std::string& text, std::string& error);

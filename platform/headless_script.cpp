@@ -129,6 +129,9 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events,
             e.kind = EventKind::CaptureWindow;
         } else if (command == "close") {
             e.kind = EventKind::Close;
+        } else if (command == "step") {
+            if (!(in >> e.ms) || !(e.ms >= 0 && e.ms <= 3600000)) return fail("step needs milliseconds from 0 to 3600000");
+            e.kind = EventKind::Step;
         } else {
             return fail("unknown command");
         }

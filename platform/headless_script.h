@@ -4,7 +4,7 @@
 #include <vector>
 
 enum class EventKind {
-    Key, Mouse, Button, Close, Window, Fullscreen, WindowMouse, WindowButton, Pad,  // input
+    Key, Mouse, Button, Close, Window, Fullscreen, WindowMouse, WindowButton, Pad, Step,  // input
     Capture, CaptureWindow, Probe, WaitPixel, WaitRegion, WaitPointer, Log, Copy, Memory,  // output
 };
 
@@ -23,10 +23,11 @@ struct ScriptEvent {
     int line = 0;
     std::string text;
     std::string file;  // where a copy goes
+    double ms = 0;     // a step's game time a present
 };
 
 // Input events change what the game sees; the others look at what it drew.
-inline bool IsInput(EventKind k) { return k <= EventKind::Pad; }
+inline bool IsInput(EventKind k) { return k <= EventKind::Step; }
 
 // Reads a script (the lines platform/headless.h describes) into events, in
 // file order. Returns false with a message naming the first malformed line.

@@ -2,6 +2,10 @@
 
 #include "platform/gl.h"
 
+#include <cmath>
+
+#include "platform/display.h"
+
 namespace {
 
 // Texturing stays on after a textured quad, so that a run of sprites does
@@ -15,7 +19,86 @@ void BeginTextured(Texture* t) {
     glBindTexture(GL_TEXTURE_2D, t->glName);
 }
 
+// Backdrops: an opaque texture stretched over the whole picture leaves the
+// same picture whatever was drawn before it, so the picture it leaves is kept
+// and copied back the next times (software GL fills the picture from a
+// texture many times slower than it copies it). A copy is used only while
+// the drawing state puts the texture's own pixels on every picture pixel.
+struct Backdrop {
+    unsigned long upload = 0;  // the texture upload it shows; 0: unused
+    int height = 0;            // how tall it was stretched
+    unsigned copy = 0;
+    unsigned long used = 0;
+};
+constexpr int KeptBackdrops = 4;  // the menus', the intro's and a level's, at 3.2 MB each
+Backdrop backdrops[KeptBackdrops];
+unsigned long backdropDraws = 0;
+bool noCopies = false;  // no picture target: draw every time
+
+bool Near(float a, float b) { return std::fabs(a - b) < 1e-6f; }
+
+// True when a textured quad from (0, 0) to (1000, height >= 800) now lands
+// exactly on the whole picture with the texture's colours unchanged.
+bool DrawsTexelsOnWholePicture(int x, int y, int w, int h) {
+    if (x != 0 || y != 0 || w != PictureWidth || h < PictureHeight || !DrawingIntoPicture()) return false;
+    for (GLenum cap : {GL_LIGHTING, GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_ALPHA_TEST, GL_CULL_FACE,
+                       GL_FOG, GL_COLOR_LOGIC_OP})
+        if (glIsEnabled(cap)) return false;
+    GLint viewport[4], envMode = 0;
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[0] != 0 || viewport[1] != 0 || viewport[2] != PictureWidth || viewport[3] != PictureHeight)
+        return false;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
+    if (envMode != GL_MODULATE && envMode != GL_REPLACE) return false;
+    GLboolean mask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    if (!mask[0] || !mask[1] || !mask[2] || !mask[3]) return false;
+    // Projection times model view must be the game's own: (0, 0) at the top
+    // left corner, (1000, 800) at the bottom right, nothing turned.
+    GLfloat p[16], m[16], c[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) sum += p[k * 4 + row] * m[col * 4 + k];
+            c[col * 4 + row] = sum;
+        }
+    const float game[16] = {2.0f / PictureWidth, 0, 0, 0, 0, -2.0f / PictureHeight, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
+    for (int i = 0; i < 16; ++i)
+        if (!Near(c[i], game[i])) return false;
+    return true;
+}
+
+Backdrop* KeptBackdrop(const Texture* t, int h) {
+    for (Backdrop& b : backdrops)
+        if (b.upload == t->upload && b.height == h) return &b;
+    return nullptr;
+}
+
+void KeepBackdrop(const Texture* t, int h) {
+    Backdrop* oldest = &backdrops[0];
+    for (Backdrop& b : backdrops)
+        if (b.used < oldest->used) oldest = &b;
+    FreePictureCopy(oldest->copy);
+    *oldest = Backdrop{};
+    unsigned copy = CopyPicture();
+    if (!copy) {
+        noCopies = true;
+        return;
+    }
+    *oldest = Backdrop{t->upload, h, copy, ++backdropDraws};
+}
+
 }  // namespace
+
+void ForgetBackdrop(const Texture* t) {
+    for (Backdrop& b : backdrops)
+        if (b.upload == t->upload) {
+            FreePictureCopy(b.copy);
+            b = Backdrop{};
+        }
+}
 
 void DrawTexture(Texture* t, double x, double y, double w, double h) {
     double W = t->width, H = t->height;
@@ -34,6 +117,14 @@ void DrawTexture(Texture* t, double x, double y, double w, double h) {
 
 void DrawStretched(int x, int y, int w, int h, Texture* t) {
     BeginTextured(t);
+    bool backdrop = t->opaque && !noCopies && DrawsTexelsOnWholePicture(x, y, w, h);
+    if (backdrop) {
+        if (Backdrop* kept = KeptBackdrop(t, h)) {
+            kept->used = ++backdropDraws;
+            PastePicture(kept->copy);
+            return;
+        }
+    }
     glBegin(GL_QUADS);
     glTexCoord2d(0, 0);
     glVertex2i(x, y + h);
@@ -44,6 +135,7 @@ void DrawStretched(int x, int y, int w, int h, Texture* t) {
     glTexCoord2d(1, 0);
     glVertex2i(x + w, y + h);
     glEnd();
+    if (backdrop) KeepBackdrop(t, h);
 }
 
 void DrawLayers(int x, int y, int w, int h, Texture* a, Texture* b, Texture* c, Texture* d) {

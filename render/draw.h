@@ -6,8 +6,12 @@
 
 // The top-left w x h pixels of the texture at (x, y), unscaled; repeats past its edges.
 void DrawTexture(Texture* texture, double x, double y, double w, double h);
-// The whole texture stretched over the rectangle.
+// The whole texture stretched over the rectangle. An opaque texture over the
+// whole picture is a backdrop: drawn once, then copied back while it and the
+// drawing state stay the same.
 void DrawStretched(int x, int y, int w, int h, Texture* texture);
+// Lets go of the kept copy of a texture's backdrop (before it changes or goes).
+void ForgetBackdrop(const Texture* texture);
 // Four layers drawn in order on one rectangle.
 void DrawLayers(int x, int y, int w, int h, Texture* a, Texture* b, Texture* c, Texture* d);
 // An untextured quad in the current colour between two opposite corners.

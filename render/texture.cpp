@@ -7,11 +7,18 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "render/draw.h"
 #include "render/image_io.h"
 
 namespace {
 
+unsigned long uploads = 0;
+
 void Upload(Texture* t) {
+    t->upload = ++uploads;
+    t->opaque = true;
+    for (size_t i = 0, n = size_t(t->width) * size_t(t->height); i < n && t->opaque; ++i)
+        t->opaque = t->pixels[4 * i + 3] == 255;
     glGenTextures(1, &t->glName);
     glBindTexture(GL_TEXTURE_2D, t->glName);
     glTexImage2D(GL_TEXTURE_2D, 0, 4, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels);
@@ -78,6 +85,7 @@ Texture* CreateTexture(int width, int height, const unsigned char* rgb) {
 }
 
 void RefreshTexture(Texture* t) {
+    ForgetBackdrop(t);
     glDeleteTextures(1, &t->glName);
     Upload(t);
 }
@@ -119,6 +127,7 @@ Texture* GrabScreen(int x, int y, int size) {
 
 void FreeTexture(Texture* t) {
     if (!t) return;
+    ForgetBackdrop(t);
     glDeleteTextures(1, &t->glName);
     delete[] t->pixels;
     delete t;

@@ -12,6 +12,8 @@ struct Texture {
     int height;
     unsigned char* pixels;  // width*height*4 bytes RGBA, bottom row first
     unsigned glName;
+    unsigned long upload = 0;  // a number of its own for each upload that made glName
+    bool opaque = false;       // every pixel's alpha was 255 at that upload
 };
 
 // Colour key modes.

@@ -11,8 +11,11 @@ root=$(pwd)
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 start=$(date +%s)
 # The images and sounds are the plain build's: the generators run once.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target game_images game_sounds
+# With ZORBLAT_PLAIN_BUILT=1 (test.sh) the plain build is taken as it is.
+if [ "${ZORBLAT_PLAIN_BUILT:-0}" != 1 ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j"$(nproc)" --target game_images game_sounds
+fi
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORBLAT_DATA_FROM="$root/build/game" \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null

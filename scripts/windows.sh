@@ -8,9 +8,12 @@
 set -eu
 cd "$(dirname "$0")/.."
 start=$(date +%s)
-bash scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target game_data leveltool
+# With ZORBLAT_PLAIN_BUILT=1 (test.sh) the plain build is taken as it is.
+if [ "${ZORBLAT_PLAIN_BUILT:-0}" != 1 ]; then
+  bash scripts/setup.sh
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j"$(nproc)" --target game_data leveltool
+fi
 deps=${XDG_CACHE_HOME:-$HOME/.cache}/zorblat/windows-deps
 bash scripts/windows_deps.sh "$deps"
 for p in zip; do

@@ -3,13 +3,15 @@
 # an X server (SDL's offscreen driver needs EGL, which Wine lacks, so the
 # harness uses a real window there) and a private Wine prefix in
 # build-windows/wineprefix, and runs the Wine tests of tests/wine_test.cpp.
-# Installs what is missing.
+# Installs what is missing; --install-only does only that.
+# With ZORBLAT_PLAIN_BUILT=1 (test.sh) the plain build is taken as it is.
 set -eu
 cd "$(dirname "$0")/.."
 start=$(date +%s)
-bash scripts/setup.sh
-bash scripts/build.sh
-bash scripts/windows.sh
+if [ "${1:-}" != --install-only ] && [ "${ZORBLAT_PLAIN_BUILT:-0}" != 1 ]; then
+  bash scripts/setup.sh
+  bash scripts/build.sh
+fi
 missing=()
 for p in wine wine64 xvfb xauth; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -20,6 +22,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y --no-install-recommends "${missing[@]}" ||
     { apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"; }
 fi
+[ "${1:-}" = --install-only ] && exit 0
+bash scripts/windows.sh
 built=$(date +%s)
 
 export WINEPREFIX="$PWD/build-windows/wineprefix"

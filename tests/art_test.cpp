@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/image_io.h"
+#include "tests/build_paths.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ uint32_t Le32(const std::vector<unsigned char>& b, size_t at) {
 // Reads Data/Images/<name> of the game folder; adds a failure and returns false
 // when it is missing, not a BMP, not 24-bit or compressed.
 bool Load(const std::string& name, Picture& pic) {
-    std::string path = std::string(GAME_DIR) + "/Data/Images/" + name;
+    std::string path = std::string(GameDir) + "/Data/Images/" + name;
     std::vector<unsigned char> bytes;
     if (!ReadWholeFile(path, bytes)) {
         ADD_FAILURE() << "missing " << path;

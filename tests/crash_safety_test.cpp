@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "profile/settings.h"
+#include "tests/build_paths.h"
 #include "tests/test_support.h"
 #include "world/ghost.h"
 
@@ -60,13 +61,17 @@ const char* const LostAtOnce = "0 0\n500 600\n1 0 1 0 0\n0 1000 650\n500 600 0 1
 // game writes its own ghost over it.
 const char* const SlowGhost = "0.500000 100 600 70 \n999.000000 120 600 0 \n";
 
-// Input once the harness has clicked through the intro: "Play" on the main
-// menu, "Easy" (whose list opens with the third tile under the still held
-// button), "Play" on the level screen; then 'R' held, so each result screen
-// ends at once and the same level starts again.
+// The intro, then "Play" on the main menu, "Easy" (whose list opens with the
+// third tile under the still held button), "Play" on the level screen; then
+// 'R' held, so each result screen ends at once and the same level starts
+// again. The intro is "Fast Loading" with each of its frames taking a second
+// of game time, so the fire thins to its fewest sparks within ten frames:
+// the game starts 50 times a test, and the fire frames are not what it looks
+// at. Back at the main menu a present takes the harness's usual millisecond.
 std::string HoldRestartScript() {
     const std::string press = "+0 lbutton down\n+1 lbutton up\n";
-    return "0 waitpixel 404 629 150 150 150\n+1 mouse 500 150\n" + press + "+2 mouse 500 250\n" + press +
+    return "0 waitpixel 610 555 150 150 150\n+0 step 1000\n+1 mouse 750 580\n+1 lbutton down\n+1 lbutton up\n"
+           "+0 waitpixel 404 629 150 150 150\n+0 step 1\n+1 mouse 500 150\n" + press + "+2 mouse 500 250\n" + press +
            "+0 waitpixel 784 744 150 150 150\n+1 mouse 880 765\n" + press + "+1 key R down\n";
 }
 
@@ -130,8 +135,8 @@ pid_t StartGame(const std::string& dir, const std::string& scriptPath) {
     FILE* o = std::freopen(out.c_str(), "w", stdout);
     FILE* e = std::freopen(err.c_str(), "w", stderr);
     if (!o || !e) _exit(126);
-    execl(HEADLESS_GAME, "headless_game", "--dir", dir.c_str(), "--script", scriptPath.c_str(), "--max-frames",
-          "2000000", static_cast<char*>(nullptr));
+    execl(HeadlessGame, "headless_game", "--dir", dir.c_str(), "--script", scriptPath.c_str(), "--intro", "manual",
+          "--max-frames", "2000000", static_cast<char*>(nullptr));
     _exit(127);
 }
 

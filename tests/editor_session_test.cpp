@@ -12,6 +12,7 @@
 
 #include "platform/process.h"
 #include "profile/settings.h"
+#include "tests/build_paths.h"
 #include "tests/soak_script.h"
 #include "tests/test_support.h"
 #include "tests/tool_run.h"
@@ -38,7 +39,7 @@ RunResult RunEditor(const std::string& dir, const std::string& level, const std:
     std::string scriptPath = dir + "/editor.script";
     WriteText(scriptPath, script);
     RunResult r;
-    r.exitCode = RunProgram({HEADLESS_EDITOR, "--dir", dir, "--level", level, "--script", scriptPath,
+    r.exitCode = RunProgram({HeadlessEditor, "--dir", dir, "--level", level, "--script", scriptPath,
                              "--max-frames", "20000"},
                             dir + "/editor.out", dir + "/editor.err");
     r.out = ReadText(dir + "/editor.out");

@@ -11,6 +11,7 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "tests/build_paths.h"
 #include "tests/soak_script.h"
 #include "tests/test_support.h"
 
@@ -24,7 +25,7 @@ const std::string ResultScreenShown = "+0 waitregion 100 260 900 440 143 73 73 0
 
 // Level 1's stored solution as script lines, from the level screen's "Play".
 std::string SolutionKeys() {
-    return CommandOutput("'" + LevelToolPath() + "' script '" + SOURCE_DIR +
+    return CommandOutput("'" + LevelToolPath() + "' script '" + SourceDir +
                          "/levels/ZB_V.R.N/level1' --first-frame 0 --after '+0 lbutton down'");
 }
 

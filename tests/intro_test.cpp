@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "render/draw.h"
 #include "render/image_io.h"
 #include "render/text.h"
+#include "tests/build_paths.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -167,13 +169,13 @@ std::string MakeIntroFolder() {
 
 // The art of the game folder when it has been built, else the small pictures.
 std::string ArtFolder() {
-    if (fs::exists(fs::path(GAME_DIR) / "Data/Images/Gothic_ram.bmp") && fs::exists(fs::path(GAME_DIR) / "Data/Images/Box.bmp"))
-        return GAME_DIR;
+    if (fs::exists(fs::path(GameDir) / "Data/Images/Gothic_ram.bmp") && fs::exists(fs::path(GameDir) / "Data/Images/Box.bmp"))
+        return GameDir;
     return MakeIntroFolder();
 }
 
 std::string ScreenshotDir() {
-    fs::path dir = fs::path(GAME_DIR).parent_path() / "screens";
+    fs::path dir = fs::path(GameDir).parent_path() / "screens";
     fs::create_directories(dir);
     return dir.string();
 }
@@ -252,6 +254,35 @@ TEST_F(IntroTest, FastLoadingThinsTheFireEveryNewSecond) {
         EXPECT_EQ(t->width, 128);
         EXPECT_EQ(t->height, 128);
     }
+}
+
+// A script's "step" line sets the game time each present takes from its frame
+// on: three loading frames of a second each thin a fast-loading fire three
+// times, and the step back to a millisecond leaves it as it is.
+TEST_F(IntroTest, ScriptStepsMakeLoadingFramesSlowAndFastAgain) {
+    Enter(MakeIntroFolder());
+    std::srand(42);
+    auto fire = std::make_unique<FireState>();
+    SeedFire(*fire);
+    const int count = 16;  // the whole-second test thins only where seconds × count > 10
+    frames.assign(count, nullptr);
+    long start = PresentedFrames();
+    std::string script = std::to_string(start + 1) + " step 1000\n" + std::to_string(start + 4) + " step 1\n";
+    std::string error;
+    ASSERT_TRUE(LoadInputScript(script, error)) << error;
+    std::vector<long> clock;
+    SetPresentHook([&](long) {
+        clock.push_back(GameClockMs());
+        seenN.push_back(fire->n);
+    });
+    RunLoading(screen, *fire, frames.data(), count, true, FireDotsRound);
+    SetPresentHook(nullptr);
+    ASSERT_EQ(clock.size(), size_t(count));
+    std::vector<long> steps;
+    for (size_t i = 1; i < clock.size(); ++i) steps.push_back(clock[i] - clock[i - 1]);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 1000L), 3) << ::testing::PrintToString(steps);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), 1L), count - 4) << ::testing::PrintToString(steps);
+    EXPECT_EQ(fire->n, 1700) << ::testing::PrintToString(seenN);
 }
 
 TEST_F(IntroTest, CoolFireKeepsItsSparksHoweverSlowTheFrames) {

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "render/draw.h"
 #include "render/text.h"
+#include "tests/build_paths.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -45,7 +46,7 @@ int CountColour(int x1, int y1, int x2, int y2, Rgb colour) {
 }
 
 std::string ScreenshotDir() {
-    std::filesystem::path dir = std::filesystem::path(GAME_DIR).parent_path() / "screens";
+    std::filesystem::path dir = std::filesystem::path(GameDir).parent_path() / "screens";
     std::filesystem::create_directories(dir);
     return dir.string();
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/build_paths.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,11 +32,11 @@ const std::vector<SourceFile>& Sources() {
     static std::vector<SourceFile> files;
     if (!files.empty()) return files;
     for (const std::string& floor : Floors)
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(SOURCE_DIR) / floor)) {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(SourceDir) / floor)) {
             std::string ext = entry.path().extension().string();
             if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
             std::ifstream in(entry.path(), std::ios::binary);
-            files.push_back({fs::relative(entry.path(), SOURCE_DIR).generic_string(),
+            files.push_back({fs::relative(entry.path(), SourceDir).generic_string(),
                              std::string(std::istreambuf_iterator<char>(in), {})});
         }
     return files;

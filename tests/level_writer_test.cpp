@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/build_paths.h"
 #include "tests/test_support.h"
 #include "world/level.h"
 
@@ -88,9 +89,9 @@ testing::AssertionResult SameLevel(const Level& a, const Level& b) {
 
 std::vector<std::string> StoredLevelFolders() {
     std::vector<std::string> folders;
-    for (int n = 1; n <= 6; ++n) folders.push_back(std::string(SOURCE_DIR) + "/levels/ZB1/level" + std::to_string(n));
+    for (int n = 1; n <= 6; ++n) folders.push_back(std::string(SourceDir) + "/levels/ZB1/level" + std::to_string(n));
     for (int n = 1; n <= 24; ++n)
-        folders.push_back(std::string(SOURCE_DIR) + "/levels/ZB_V.R.N/level" + std::to_string(n));
+        folders.push_back(std::string(SourceDir) + "/levels/ZB_V.R.N/level" + std::to_string(n));
     return folders;
 }
 
@@ -108,7 +109,7 @@ TEST(LevelWriter, WritesEveryStoredLevelBackByteForByte) {
 // Saved over an older file through the atomic write: the file is the stored
 // text, nothing is left beside it, and loading gives the level back.
 TEST(LevelWriter, SavesOverTheOldFileAndLoadsBack) {
-    std::string stored = ReadText(std::string(SOURCE_DIR) + "/levels/ZB1/level5/level.txt");
+    std::string stored = ReadText(std::string(SourceDir) + "/levels/ZB1/level5/level.txt");
     auto level = EmptyLevel();
     ASSERT_TRUE(Read(*level, stored));
     std::string dir = MakeScratchDir("levelwriter");
@@ -176,7 +177,7 @@ TEST(LevelWriter, AnyTextReadsBackTheSameAfterWriting) {
     std::vector<std::string> sources;
     for (const std::string& folder : StoredLevelFolders()) sources.push_back(ReadText(folder + "/level.txt"));
     for (const char* fixture : {"busy", "caught", "walk"})
-        sources.push_back(ReadText(std::string(SOURCE_DIR) + "/tests/fixtures/levels/" + fixture + "/level.txt"));
+        sources.push_back(ReadText(std::string(SourceDir) + "/tests/fixtures/levels/" + fixture + "/level.txt"));
     const char* tokens[] = {" -1 ", " 0 ", " 100 ", " 101 ", " 1e30 ", "-0", ".5", " nan ", "99999999999",
                             " 0.1 ", " 2.5e-8 ", "-1000000000", " x ", "\r\n", "\n", " ", "7"};
     std::mt19937 random(20240613);

@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "tests/build_paths.h"
 #include "tests/test_support.h"
 #include "tests/tool_run.h"
 
@@ -40,14 +41,14 @@ std::string MakeLevel(const std::string& tag, const std::string& levelText, cons
 }  // namespace
 
 TEST(Levels, EveryStoredSolutionWinsAndItsWorldGhostIsItsRecording) {
-    ToolRun run = RunLevelTool(std::string("check '") + SOURCE_DIR + "/levels'");
+    ToolRun run = RunLevelTool(std::string("check '") + SourceDir + "/levels'");
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("levels: 30 good, 0 bad"), std::string::npos) << run.out;
     ListLevels();
     for (const std::string& name : LevelFolders) {
         // Proved at every rate a player meets; check replays each proof.
         for (const char* proof : {"solution30.txt", "solution40.txt", "solution60.txt"})
-            EXPECT_TRUE(fs::exists(std::string(SOURCE_DIR) + "/levels/" + name + "/" + proof)) << name << " " << proof;
+            EXPECT_TRUE(fs::exists(std::string(SourceDir) + "/levels/" + name + "/" + proof)) << name << " " << proof;
         size_t line = run.out.find(name + " ");
         ASSERT_NE(line, std::string::npos) << name;
         EXPECT_EQ(run.out.compare(run.out.find_first_not_of(' ', line + name.size() + 1) + 7, 4, "good"), 0)
@@ -59,8 +60,8 @@ TEST(Levels, TheBuildCopiesEveryLevelFolderIntoTheGame) {
     ListLevels();
     for (const std::string& name : LevelFolders)
         for (const char* file : {"level.txt", "wghost.pg", "solution.txt"}) {
-            std::string source = std::string(SOURCE_DIR) + "/levels/" + name + "/" + file;
-            std::string copy = std::string(GAME_DIR) + "/Data/levels/" + name + "/" + file;
+            std::string source = std::string(SourceDir) + "/levels/" + name + "/" + file;
+            std::string copy = std::string(GameDir) + "/Data/levels/" + name + "/" + file;
             ASSERT_TRUE(fs::exists(copy)) << copy;
             EXPECT_EQ(ReadText(copy), ReadText(source)) << copy;
         }
@@ -119,7 +120,7 @@ TEST(Levels, CheckRefusesALevelWonByHeldKeysAndAProofThatLosesAtItsRate) {
 // Medium one, every Medium below every Hard one, the old pack between Easy
 // and Medium, and only a Hard level asks for a key change on one exact frame.
 TEST(Levels, TheGroupsRankByTheirMeasuredDifficulty) {
-    ToolRun run = RunLevelTool(std::string("difficulty '") + SOURCE_DIR + "/levels'");
+    ToolRun run = RunLevelTool(std::string("difficulty '") + SourceDir + "/levels'");
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("bands apart"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("between Easy and Medium"), std::string::npos) << run.out;
@@ -128,7 +129,7 @@ TEST(Levels, TheGroupsRankByTheirMeasuredDifficulty) {
     // At the other steady rates the stored proofs of the old pack and the Easy
     // levels are players' routes too, none with a key change on one frame.
     for (const char* rate : {"30", "40", "60"}) {
-        ToolRun at = RunLevelTool(std::string("difficulty '") + SOURCE_DIR + "/levels' --pacing " + rate);
+        ToolRun at = RunLevelTool(std::string("difficulty '") + SourceDir + "/levels' --pacing " + rate);
         const std::string head = "one-frame key changes outside Hard: ";
         size_t from = at.out.find(head);
         ASSERT_NE(from, std::string::npos) << at.out;

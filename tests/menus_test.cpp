@@ -23,6 +23,7 @@
 #include "profile/settings.h"
 #include "render/draw.h"
 #include "render/text.h"
+#include "tests/build_paths.h"
 #include "tests/test_support.h"
 #include "world/ghost.h"
 #include "world/level.h"
@@ -199,7 +200,7 @@ Texture* const* TestFireFrames() {
 }
 
 std::string ScreenshotPath(const char* name) {
-    fs::path dir = fs::path(GAME_DIR).parent_path() / "screens";
+    fs::path dir = fs::path(GameDir).parent_path() / "screens";
     fs::create_directories(dir);
     return (dir / name).string();
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "tests/build_paths.h"
 #include "tests/soak_script.h"
 #include "tests/test_support.h"
 
@@ -25,7 +26,7 @@ namespace {
 
 const std::string Nobody = "65534";  // the player: nobody, nogroup
 
-std::string BuildDir() { return fs::path(GAME_DIR).parent_path().string(); }
+std::string BuildDir() { return fs::path(GameDir).parent_path().string(); }
 
 bool HaveCommand(const std::string& name) {
     return CommandOutput("command -v " + name + " 2>/dev/null").find(name) != std::string::npos;
@@ -152,7 +153,7 @@ TEST(Package, InstalledIntoAFreshRootPlaysAndSavesInThePlayersHome) {
     std::string home = scratch + "/home", harness = scratch + "/harness";
     fs::create_directories(home);
     fs::create_directories(harness);
-    fs::copy_file(HEADLESS_GAME, harness + "/headless_game");
+    fs::copy_file(HeadlessGame, harness + "/headless_game");
     ASSERT_EQ(chown(home.c_str(), 65534, 65534), 0);
     fs::permissions(scratch, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);

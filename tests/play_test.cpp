@@ -13,6 +13,7 @@
 #include "game/play.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "tests/build_paths.h"
 #include "tests/test_support.h"
 #include "world/frame_step.h"
 #include "world/ghost.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Fixture(const char* name) { return std::string(SOURCE_DIR) + "/tests/fixtures/levels/" + name; }
+std::string Fixture(const char* name) { return std::string(SourceDir) + "/tests/fixtures/levels/" + name; }
 
 // Every key the play loop reads, released.
 void ReleaseKeys() {
@@ -197,7 +198,7 @@ TEST_F(PlayLoopTest, TheGhostRacesOnlyWhenShown) {
 TEST_F(PlayLoopTest, LightingModesAndSkins) {
     std::string folder = "Data\\levels\\ZB_V.R.N\\level24";
     if (!GameFileExists((folder + "\\level.txt").c_str())) folder = Fixture("busy");
-    fs::path shots = fs::path(GAME_DIR).parent_path() / "screenshots";
+    fs::path shots = fs::path(GameDir).parent_path() / "screenshots";
     fs::create_directories(shots);
     settings.ghostSource = 2;
     std::vector<unsigned char> frames[5];

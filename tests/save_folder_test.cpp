@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/process.h"
+#include "tests/build_paths.h"
 #include "tests/soak_script.h"
 #include "tests/test_support.h"
 
@@ -55,7 +56,7 @@ RunResult RunReadOnly(const std::string& dir, const std::string& scratch, const 
     }
     SetWritable(dir, false);
     for (const std::string& folder : alsoReadOnly) SetWritable(folder, false);
-    for (const std::string& a : {std::string(HEADLESS_GAME), std::string("--dir"), dir, std::string("--script"),
+    for (const std::string& a : {std::string(HeadlessGame), std::string("--dir"), dir, std::string("--script"),
                                  scratch + "/input.script", std::string("--max-frames"), std::string("20000")})
         arguments.push_back(a);
     // A sanitized build reads its suppression files as the player too, who may

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/image_io.h"
+#include "tests/build_paths.h"
 #include "tests/soak_script.h"
 #include "tests/test_support.h"
 
@@ -152,7 +153,7 @@ SessionRun PlaySession(const std::string& tag, const std::string& keys) {
 }  // namespace
 
 TEST(Session, FromStartUpToExit) {
-    std::string keys = CommandOutput("'" + LevelToolPath() + "' script '" + SOURCE_DIR +
+    std::string keys = CommandOutput("'" + LevelToolPath() + "' script '" + SourceDir +
                                      "/levels/ZB_V.R.N/level1' --first-frame 0 --after '+0 lbutton down'");
     ASSERT_NE(keys.find("+0 lbutton down"), std::string::npos) << keys;
     // Captures as BMP, to read them back here.

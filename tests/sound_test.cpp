@@ -17,6 +17,7 @@
 #include "platform/audio.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "tests/build_paths.h"
 #include "tests/soak_script.h"
 #include "tests/test_support.h"
 #include "world/level.h"
@@ -83,7 +84,7 @@ std::string ToLevelScreen(int n) {
 // Level 1's stored solution, pressed from the level screen's "Play".
 std::string Level1Solution() {
     return "+1 mouse 880 765\n" +
-           CommandOutput("'" + LevelToolPath() + "' script '" + SOURCE_DIR +
+           CommandOutput("'" + LevelToolPath() + "' script '" + SourceDir +
                          "/levels/ZB_V.R.N/level1' --first-frame 0 --after '+0 lbutton down'") +
            "+1 lbutton up\n";
 }
@@ -122,7 +123,7 @@ TEST(SoundEvents, Level1FromTheMenusAsksForEachSoundInItsFrame) {
     for (long f : lands) EXPECT_GT(f, jumps.front());
     // The win sounds with the win screen's first frame, the frame in which the
     // solution reaches the exit, after the level's sounds stop.
-    std::string verify = CommandOutput("'" + LevelToolPath() + "' verify '" + SOURCE_DIR + "/levels/ZB_V.R.N/level1'");
+    std::string verify = CommandOutput("'" + LevelToolPath() + "' verify '" + SourceDir + "/levels/ZB_V.R.N/level1'");
     size_t at = verify.find("win at headless: ");
     ASSERT_NE(at, std::string::npos) << verify;
     long won = playMusic[0] + std::atol(verify.c_str() + at + 17) - 1;
@@ -181,7 +182,7 @@ TEST(SoundEvents, BoxesIgniteInTheFrameTheyCatchFire) {
         std::string keys;
     };
     std::vector<Run> solution;
-    std::ifstream in(std::string(SOURCE_DIR) + "/levels/ZB_V.R.N/level2/solution.txt");
+    std::ifstream in(std::string(SourceDir) + "/levels/ZB_V.R.N/level2/solution.txt");
     for (Run run; in >> run.frames >> run.keys;) solution.push_back(run);
     ASSERT_FALSE(solution.empty());
 

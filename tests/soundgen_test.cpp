@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/build_paths.h"
 #include "tests/test_support.h"
 #include "tests/tool_run.h"
 
@@ -91,7 +92,7 @@ ToolRun Synthesize(const std::string& tag, const std::string& name, const std::s
     return run;
 }
 
-std::string SoundPath(const std::string& name) { return std::string(GAME_DIR) + "/Data/Sounds/" + name + ".wav"; }
+std::string SoundPath(const std::string& name) { return std::string(GameDir) + "/Data/Sounds/" + name + ".wav"; }
 
 struct Expected {
     const char* name;
@@ -162,7 +163,7 @@ TEST(GameSounds, LoopsJoinWithoutAClick) {
 // A fresh run on the sources makes exactly the bytes the build put in the game folder.
 TEST(Soundgen, SameSourcesMakeTheSameBytes) {
     std::string dir = MakeScratchDir("soundgen_again");
-    ToolRun run = RunSoundgen(std::string("'") + SOURCE_DIR + "/assets/sounds' '" + dir + "'");
+    ToolRun run = RunSoundgen(std::string("'") + SourceDir + "/assets/sounds' '" + dir + "'");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("12 sounds"), std::string::npos) << run.out;
     for (const Expected& e : kSounds) {

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "render/image_io.h"
+#include "tests/build_paths.h"
 #include "tests/soak_script.h"
 
 namespace fs = std::filesystem;
@@ -34,14 +35,14 @@ std::string MakeScratchDir(const std::string& tag) {
 
 std::string CopyGameFolder(const std::string& tag, const GameFolderOptions& options) {
     std::string dir = MakeScratchDir(tag);
-    for (const auto& entry : fs::directory_iterator(options.from.empty() ? GAME_DIR : options.from)) {
+    for (const auto& entry : fs::directory_iterator(options.from.empty() ? GameDir : options.from)) {
         if (entry.path().stem().string().rfind("zorblat", 0) == 0) continue;  // the programs
         fs::copy(entry.path(), fs::path(dir) / entry.path().filename(), fs::copy_options::recursive);
     }
     if (!options.fixtureLevel.empty()) {
         std::string level = dir + "/" + options.levelFolder;
         fs::create_directories(level);
-        fs::copy_file(std::string(SOURCE_DIR) + "/tests/fixtures/levels/" + options.fixtureLevel + "/level.txt",
+        fs::copy_file(std::string(SourceDir) + "/tests/fixtures/levels/" + options.fixtureLevel + "/level.txt",
                       level + "/level.txt", fs::copy_options::overwrite_existing);
     }
     if (options.noProfile) fs::remove(dir + "/Data/settings.save");
@@ -88,7 +89,7 @@ RunResult RunHeadlessGame(const std::string& dir, const std::string& script, lon
     std::string scriptPath = dir + "/input.script";
     WriteText(scriptPath, script);
     std::string outPath = dir + "/run.out", errPath = dir + "/run.err";
-    std::vector<std::string> arguments = {HEADLESS_GAME, "--dir", dir, "--script", scriptPath, "--max-frames",
+    std::vector<std::string> arguments = {HeadlessGame, "--dir", dir, "--script", scriptPath, "--max-frames",
                                           std::to_string(maxFrames)};
     std::istringstream extra(extraArgs);
     for (std::string a; extra >> a;) arguments.push_back(a);
@@ -111,7 +112,7 @@ std::string CommandOutput(const std::string& command) {
 }
 
 std::string ToolPath(const std::string& name) {
-    fs::path direct = fs::path(TOOLS_BIN_DIR) / name;
+    fs::path direct = fs::path(ToolsBinDir) / name;
     if (fs::is_regular_file(direct)) return direct.string();
     return (direct / name).string();
 }
@@ -123,7 +124,7 @@ std::string Level1WinScript() {
     std::string s = soak::MainMenuShown + Click(500, 150) + soak::PackMenuShown + Click(500, 250) + soak::ListShown +
                     Click(500, 50) + soak::LevelScreenShown;
     s += "+1 mouse 880 765\n" +
-         CommandOutput("'" + LevelToolPath() + "' script '" + SOURCE_DIR +
+         CommandOutput("'" + LevelToolPath() + "' script '" + SourceDir +
                        "/levels/ZB_V.R.N/level1' --first-frame 0 --after '+0 lbutton down'") +
          "+1 lbutton up\n";
     return s + "+0 waitregion 100 260 900 440 143 73 73 0\n";  // the result screen's panel

@@ -2,6 +2,7 @@
 #include "platform/gl.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -155,6 +156,67 @@ TEST_F(TextureTest, StretchedOverAThousandShowsTheTopFourFifths) {
     DrawStretched(0, 0, 1000, 1000, t);
     EXPECT_EQ(Probe(500, 10).r, 9 * 25) << "the top row of the picture at the top";
     EXPECT_EQ(Probe(500, 795).r, 2 * 25) << "the bottom fifth (rows 0 and 1) falls below the window";
+    FreeTexture(t);
+}
+
+// An opaque texture over the whole picture is drawn once and copied back
+// after that: the copy must show exactly what drawing it shows, and must not
+// be used once the texture, its opacity or the drawing state differ.
+TEST_F(TextureTest, BackdropsCopiedBackShowWhatDrawingThemShows) {
+    auto picture = [] {
+        std::vector<unsigned char> px(1000 * 800 * 4);
+        glReadPixels(0, 0, 1000, 800, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    std::vector<unsigned char> rgb(50 * 40 * 3);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 50; ++x) {
+            Rgb c = Pattern(x % 12, y % 8);
+            std::copy(&c.r, &c.r + 3, &rgb[(size_t(y) * 50 + size_t(x)) * 3]);
+        }
+    Texture* t = CreateTexture(50, 40, rgb.data());
+    ASSERT_TRUE(t->opaque);
+    PresentFrame();
+    glColor3f(1, 0, 0);
+    FillRect(0, 0, 1000, 800);
+    DrawStretched(0, 0, 1000, 800, t);
+    std::vector<unsigned char> drawn = picture();
+    for (int frame = 0; frame < 2; ++frame) {
+        PresentFrame();
+        glColor3f(0, 1, 0);
+        FillRect(100, 100, 600, 500);
+        DrawStretched(0, 0, 1000, 800, t);
+        EXPECT_TRUE(picture() == drawn) << "frame " << frame << " after the first";
+    }
+
+    // Lit, or moved by the model view: drawn, not copied.
+    PresentFrame();
+    glEnable(GL_LIGHTING);
+    DrawStretched(0, 0, 1000, 800, t);
+    glDisable(GL_LIGHTING);
+    EXPECT_FALSE(picture() == drawn) << "lighting darkens the texture";
+    PresentFrame();
+    glColor3f(1, 0, 0);
+    FillRect(0, 0, 1000, 800);
+    glPushMatrix();
+    glTranslatef(100, 0, 0);
+    DrawStretched(0, 0, 1000, 800, t);
+    glPopMatrix();
+    EXPECT_TRUE(Same(Probe(50, 400), Rgb{255, 0, 0})) << "the moved backdrop leaves the left edge as it was";
+
+    // Changed pixels show at once; a half-transparent texture blends.
+    TintTexture(200, 100, 50, t);
+    PresentFrame();
+    DrawStretched(0, 0, 1000, 800, t);
+    EXPECT_TRUE(Same(Probe(500, 400), Pixel(t, 25, 20))) << "the tinted texture, not the kept copy";
+    SetTextureAlpha(t, 128);
+    EXPECT_FALSE(t->opaque);
+    PresentFrame();
+    glColor3f(1, 0, 0);
+    FillRect(0, 0, 1000, 800);
+    DrawStretched(0, 0, 1000, 800, t);
+    Rgb blended = Probe(500, 400);
+    EXPECT_GT(blended.r, Pixel(t, 25, 20).r) << "half the red under it shows through";
     FreeTexture(t);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/process.h"
 #include "profile/settings.h"
 #include "render/image_io.h"
+#include "tests/build_paths.h"
 #include "tests/soak_script.h"
 #include "tests/test_support.h"
 
@@ -41,7 +42,7 @@ std::string OnZ(const std::string& path) { return "Z:" + path; }
 // The keys of level 1's stored solution, pressing the level screen's "Play"
 // first; a capture of the level's first frame goes after the keys of that frame.
 std::string SolutionKeys(const std::string& capture) {
-    std::string keys = CommandOutput("'" + LevelToolPath() + "' script '" + SOURCE_DIR +
+    std::string keys = CommandOutput("'" + LevelToolPath() + "' script '" + SourceDir +
                                      "/levels/ZB_V.R.N/level1' --first-frame 0 --after '+0 lbutton down'");
     size_t firstFrameEnd = 0;
     while (keys.compare(firstFrameEnd, 3, "+0 ") == 0) firstFrameEnd = keys.find('\n', firstFrameEnd) + 1;
@@ -156,7 +157,7 @@ std::string AppDataSaves() {
 // ghost, and the same pictures within a small tolerance.
 TEST(Wine, SessionMatchesTheLinuxGame) {
     REQUIRE_WINDOWS_BUILD();
-    std::string linuxDir = FreshCopy(GAME_DIR, "wine-linux");
+    std::string linuxDir = FreshCopy(GameDir, "wine-linux");
     std::string linuxOut = MakeScratchDir("wine-linux-out");
     RunResult linuxRun = RunHeadlessGame(linuxDir, Session(linuxOut), 20000);
     ASSERT_EQ(linuxRun.exitCode, 0) << linuxRun.err;
