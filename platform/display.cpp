@@ -191,8 +191,8 @@ void BlitPicture(GLuintT from, GLuintT to) {
 
 }  // namespace
 
-unsigned CopyPicture() {
-    unsigned copy = MakeWindowTarget(PictureWidth, PictureHeight);
+unsigned CopyPicture(unsigned into) {
+    unsigned copy = windowTargets.count(into) ? into : MakeWindowTarget(PictureWidth, PictureHeight);
     if (copy) BlitPicture(picture, copy);
     return copy;
 }
@@ -207,7 +207,6 @@ void PastePicture(unsigned copy) {
     if (windowTargets.count(copy)) BlitPicture(copy, picture);
 }
 
-void FreePictureCopy(unsigned copy) { FreeWindowTarget(copy); }
 
 bool ReadWindowImage(int drawableWidth, int drawableHeight, unsigned char* rgb) {
     GLuintT image = MakeWindowTarget(drawableWidth, drawableHeight);

@@ -38,12 +38,13 @@ unsigned MakeWindowTarget(int drawableWidth, int drawableHeight);
 void FreeWindowTarget(unsigned target);
 // Copies of the whole picture. Software GL copies the picture many times
 // faster than it fills it from a texture, so a backdrop that covers the
-// picture can be drawn once and copied back after that. CopyPicture gives 0
-// where there is no picture target; FreePictureCopy ignores 0.
-unsigned CopyPicture();
+// picture can be drawn once and copied back after that. CopyPicture copies
+// the picture into `into` when that is a copy already (nothing is allocated),
+// else into a new one, and returns the copy: 0 where there is no picture
+// target. Copies last as long as the process.
+unsigned CopyPicture(unsigned into = 0);
 bool DrawingIntoPicture();  // the picture's target is the one drawn into now
 void PastePicture(unsigned copy);
-void FreePictureCopy(unsigned copy);
 // What a window of the given drawable size shows, RGB, bottom row first:
 // the picture letterboxed into a framebuffer of that size. False where there
 // is no picture target.

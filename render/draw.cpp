@@ -25,10 +25,10 @@ void BeginTextured(Texture* t) {
 // texture many times slower than it copies it). A copy is used only while
 // the drawing state puts the texture's own pixels on every picture pixel.
 struct Backdrop {
-    unsigned long upload = 0;  // the texture upload it shows; 0: unused
+    unsigned long upload = 0;  // the texture upload it shows; 0: none
     int height = 0;            // how tall it was stretched
-    unsigned copy = 0;
-    unsigned long used = 0;
+    unsigned copy = 0;         // kept for the next backdrop once made
+    unsigned long used = 0;    // when last drawn; 0: free
 };
 constexpr int KeptBackdrops = 4;  // the menus', the intro's and a level's, at 3.2 MB each
 Backdrop backdrops[KeptBackdrops];
@@ -72,22 +72,26 @@ bool DrawsTexelsOnWholePicture(int x, int y, int w, int h) {
 
 Backdrop* KeptBackdrop(const Texture* t, int h) {
     for (Backdrop& b : backdrops)
-        if (b.upload == t->upload && b.height == h) return &b;
+        if (b.upload != 0 && b.upload == t->upload && b.height == h) return &b;
     return nullptr;
 }
 
+// A kept backdrop's copy outlives what it showed: the next backdrop is copied
+// into it, so a level restarted a hundred times a second (a new background
+// texture each time) allocates nothing and lets nothing go.
 void KeepBackdrop(const Texture* t, int h) {
-    Backdrop* oldest = &backdrops[0];
+    Backdrop* slot = &backdrops[0];
     for (Backdrop& b : backdrops)
-        if (b.used < oldest->used) oldest = &b;
-    FreePictureCopy(oldest->copy);
-    *oldest = Backdrop{};
-    unsigned copy = CopyPicture();
-    if (!copy) {
+        if (b.used < slot->used) slot = &b;  // unused ones have used == 0
+    slot->upload = 0;
+    slot->copy = CopyPicture(slot->copy);
+    if (!slot->copy) {
         noCopies = true;
         return;
     }
-    *oldest = Backdrop{t->upload, h, copy, ++backdropDraws};
+    slot->upload = t->upload;
+    slot->height = h;
+    slot->used = ++backdropDraws;
 }
 
 }  // namespace
@@ -95,8 +99,8 @@ void KeepBackdrop(const Texture* t, int h) {
 void ForgetBackdrop(const Texture* t) {
     for (Backdrop& b : backdrops)
         if (b.upload == t->upload) {
-            FreePictureCopy(b.copy);
-            b = Backdrop{};
+            b.upload = 0;
+            b.used = 0;  // the first to be used again; its copy stays allocated
         }
 }
 

@@ -3,6 +3,7 @@
 // prints the memory figures.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ TEST(Soak, HoldingRestartKeepsMemoryFlat) {
             kb.push_back(resident);
         }
     ASSERT_EQ(kb.size(), 2u) << run.out;
+    std::printf("resident after 2 s and 10 s of 'R' held: %ld, %ld kB\n", kb[0], kb[1]);
     // (Without the fix the second figure was 55 MB above the first.)
     EXPECT_LT(kb[1] - kb[0], 24 * 1024) << "kB after 2 s and 10 s of 'R' held: " << kb[0] << ", " << kb[1];
 }
