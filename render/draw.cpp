@@ -28,7 +28,7 @@ struct Backdrop {
     unsigned long upload = 0;  // the texture upload it shows; 0: none
     int height = 0;            // how tall it was stretched
     unsigned copy = 0;         // kept for the next backdrop once made
-    unsigned long used = 0;    // when last drawn; 0: free
+    unsigned long used = 0;    // when last drawn
 };
 constexpr int KeptBackdrops = 4;  // the menus', the intro's and a level's, at 3.2 MB each
 Backdrop backdrops[KeptBackdrops];
@@ -76,13 +76,14 @@ Backdrop* KeptBackdrop(const Texture* t, int h) {
     return nullptr;
 }
 
-// A kept backdrop's copy outlives what it showed: the next backdrop is copied
-// into it, so a level restarted a hundred times a second (a new background
+// The least recently drawn backdrop's copy takes the new one (every upload
+// has a number of its own, so a copy never outlives its texture's pixels
+// unnoticed), so a level restarted a hundred times a second (a new background
 // texture each time) allocates nothing and lets nothing go.
 void KeepBackdrop(const Texture* t, int h) {
     Backdrop* slot = &backdrops[0];
     for (Backdrop& b : backdrops)
-        if (b.used < slot->used) slot = &b;  // unused ones have used == 0
+        if (b.used < slot->used) slot = &b;
     slot->upload = 0;
     slot->copy = CopyPicture(slot->copy);
     if (!slot->copy) {
@@ -95,14 +96,6 @@ void KeepBackdrop(const Texture* t, int h) {
 }
 
 }  // namespace
-
-void ForgetBackdrop(const Texture* t) {
-    for (Backdrop& b : backdrops)
-        if (b.upload == t->upload) {
-            b.upload = 0;
-            b.used = 0;  // the first to be used again; its copy stays allocated
-        }
-}
 
 void DrawTexture(Texture* t, double x, double y, double w, double h) {
     double W = t->width, H = t->height;

@@ -10,8 +10,6 @@ void DrawTexture(Texture* texture, double x, double y, double w, double h);
 // whole picture is a backdrop: drawn once, then copied back while it and the
 // drawing state stay the same.
 void DrawStretched(int x, int y, int w, int h, Texture* texture);
-// Lets go of the kept copy of a texture's backdrop (before it changes or goes).
-void ForgetBackdrop(const Texture* texture);
 // Four layers drawn in order on one rectangle.
 void DrawLayers(int x, int y, int w, int h, Texture* a, Texture* b, Texture* c, Texture* d);
 // An untextured quad in the current colour between two opposite corners.

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "render/draw.h"
 #include "render/image_io.h"
 
 namespace {
@@ -85,7 +84,6 @@ Texture* CreateTexture(int width, int height, const unsigned char* rgb) {
 }
 
 void RefreshTexture(Texture* t) {
-    ForgetBackdrop(t);
     glDeleteTextures(1, &t->glName);
     Upload(t);
 }
@@ -127,7 +125,6 @@ Texture* GrabScreen(int x, int y, int size) {
 
 void FreeTexture(Texture* t) {
     if (!t) return;
-    ForgetBackdrop(t);
     glDeleteTextures(1, &t->glName);
     delete[] t->pixels;
     delete t;
