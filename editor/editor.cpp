@@ -16,6 +16,7 @@
 #include "game/play.h"
 #include "menus/intro.h"
 #include "platform/platform.h"
+#include "platform/preferences.h"
 #include "platform/process.h"
 #include "profile/level_slot.h"
 #include "profile/settings.h"
@@ -307,7 +308,8 @@ void TestPlay(Editor& e) {
                 : outcome == AttemptLoss ? "test play: caught"
                                          : "test play: left with 'Z'";
     // Wait for 'Z' to be let go, so that it does not stay held.
-    while (KeyTable[KeyToMenu] || KeyTable[KeyRestart]) {
+    const Controls& keys = GamePreferences().controls;
+    while (KeyDownNow(keys.keys[int(Act::Menus)]) || KeyDownNow(keys.keys[int(Act::Restart)])) {
         PresentFrame();
         SleepMs(10);
     }

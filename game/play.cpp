@@ -45,9 +45,9 @@ bool PlayFrame(Level& level, const Skin& skin, const Settings& settings, double 
     if (skin.backgroundTexture) DrawStretched(0, 0, LevelWidth, LevelHeight, skin.backgroundTexture);
 
     FrameInput keys;
-    keys.up = UpKeyDown();  // takes in the input that is due first
-    keys.left = KeyTable[VK_LEFT] != 0;
-    keys.right = KeyTable[VK_RIGHT] != 0;
+    keys.up = ActionDown(Act::Jump);  // takes in the input that is due first
+    keys.left = ActionDown(Act::Left);
+    keys.right = ActionDown(Act::Right);
     level.playerX = a.x, level.playerY = a.y, level.playerVX = a.vx, level.playerVY = a.vy;
     int result = StepFrame(level, a.dt, keys, &skin);
     a.x = level.playerX, a.y = level.playerY, a.vx = level.playerVX, a.vy = level.playerVY;
@@ -64,8 +64,8 @@ bool PlayFrame(Level& level, const Skin& skin, const Settings& settings, double 
     outcome = AttemptLeave;
     if (result == ObjectsLoss) outcome = AttemptLoss;
     else if (result == ObjectsWin) outcome = AttemptWin;
-    else if (KeyTable[KeyToMenu]) ++menuReturnCount;
-    else if (!KeyTable[KeyRestart]) return false;
+    else if (ActionDown(Act::Menus)) ++menuReturnCount;
+    else if (!ActionDown(Act::Restart)) return false;
     // The attempt ends in this frame: its sounds stop, and the end is heard.
     if (outcome == AttemptLeave && menuReturnCount == 0) {
         RestartSounds();

@@ -6,6 +6,7 @@
 #include "game/play.h"
 #include "platform/audio.h"
 #include "platform/platform.h"
+#include "platform/preferences.h"
 #include "profile/level_slot.h"
 #include "render/draw.h"
 #include "render/text.h"
@@ -13,7 +14,13 @@
 namespace {
 
 constexpr Colour ResultTextColour = {143, 73, 73};
-constexpr const char* KeysLine = "'R' - to restart, 'Z' - to main menu";
+
+// The keys of the result screens, as the controls have them.
+std::string KeysLine() {
+    const Controls& c = GamePreferences().controls;
+    return "'" + KeyShownName(c.keys[int(Act::Restart)]) + "' - to restart, '" + KeyShownName(c.keys[int(Act::Menus)]) +
+           "' - to main menu";
+}
 
 struct ResultFonts {
     int title;
@@ -33,12 +40,12 @@ void FreeResultFonts(const ResultFonts& fonts) {
 // One pass of a result screen after its texts are drawn: true when 'R' or 'Z'
 // ends it; otherwise the frame is shown and the screen waits a little.
 bool ResultKeys(int& menuReturnCount) {
-    if (KeyTable[KeyToMenu]) {
+    if (ActionDown(Act::Menus)) {
         ++menuReturnCount;
         StopLevelSounds();
         return true;
     }
-    if (KeyTable[KeyRestart]) {
+    if (ActionDown(Act::Restart)) {
         RestartSounds();
         return true;
     }
@@ -86,7 +93,7 @@ void ShowWinScreen(const Ghost& ghost, const char* folder, int& menuReturnCount,
         PrintText(100, 400, fonts.title, "You are winner");
         PrintText(200, 570, fonts.line, line);
         SetColour(ResultTextColour);
-        PrintText(150, 700, fonts.line, KeysLine);
+        PrintText(150, 700, fonts.line, KeysLine().c_str());
         if (ResultKeys(menuReturnCount)) break;
     }
     FreeResultFonts(fonts);
@@ -102,7 +109,7 @@ void ShowLossScreen(Settings& settings, int& menuReturnCount) {
         SetColour(ResultTextColour);
         PrintText(150, 400, fonts.title, "You are loser");
         SetColour(ResultTextColour);
-        PrintText(150, 700, fonts.line, KeysLine);
+        PrintText(150, 700, fonts.line, KeysLine().c_str());
         PrintText(200, 570, fonts.line, countLine);
         if (ResultKeys(menuReturnCount)) break;
     }

@@ -2,30 +2,25 @@
 
 #include "platform/gl.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
+#include "menus/controls_setup.h"
 #include "menus/kit.h"
 #include "platform/platform.h"
+#include "platform/preferences.h"
 #include "render/draw.h"
 #include "render/texture.h"
 
-const ScreenLine ControlsLines[ControlsLineCount] = {
+const ScreenLine TipLines[TipLineCount] = {
     {400, 140, "Controls:"},
-    {270, 200, "left, right, up - movement"},
-    {335, 260, "space - burn the box"},
-    {300, 320, "z/r - main menu/restart"},
-    {335, 380, "m - sound off/on"},
     {80, 460, "Tired of v.r.n skin? Choose another in \"options\"."},
     {80, 540, "Can't pass the level? See solution/world ghost."},
     {100, 620, "Wanna pride your pepper? Beat world ghost ;)"},
     {20, 700, "To see something new (cookies) you will pass the game"},
-};
-
-// The pad's buttons, in a smaller hand beside the keys they stand in for.
-const ScreenLine PadLines[PadLineCount] = {
-    {735, 200, "pad: stick or d-pad, A"},
-    {735, 260, "pad: X"},
-    {735, 320, "pad: B / Y"},
 };
 
 const ScreenLine CreditsLines[CreditsLineCount] = {
@@ -39,6 +34,17 @@ const ScreenLine CreditsLines[CreditsLineCount] = {
 };
 
 namespace {
+
+// Where the keys' and the pad's lines start; a long key name moves its line
+// left, so that it ends before the pad's column.
+const ScreenLine KeyLinePlaces[KeyLineCount] = {{270, 200, ""}, {300, 260, ""}, {335, 320, ""}, {335, 380, ""}};
+const ScreenLine PadLinePlaces[PadLineCount] = {{735, 200, ""}, {735, 260, ""}, {735, 320, ""}};
+const int KeyLinesEnd = 720, InfoCharWidth = 17;
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower((unsigned char)c));
+    return s;
+}
 
 const int InfoFontHeight = 50;
 const int InfoFontWidth = 17;
@@ -133,8 +139,51 @@ void FormatStatisticsLines(const Statistics& s, char lines[StatisticsLineCount][
     std::snprintf(lines[5], StatisticsLineSize, "%s", s.status);
 }
 
+void FormatControlLines(const Controls& c, ControlLines& lines) {
+    auto key = [&](Act act) { return Lower(KeyShownName(c.keys[int(act)])); };
+    auto pad = [&](PadAct act) { return PadButtonName(c.pad[int(act)]); };
+    std::snprintf(lines.keys[0], ControlLineSize, "%s, %s, %s - movement", key(Act::Left).c_str(),
+                  key(Act::Right).c_str(), key(Act::Jump).c_str());
+    std::snprintf(lines.keys[1], ControlLineSize, "%s/%s - main menu/restart", key(Act::Menus).c_str(),
+                  key(Act::Restart).c_str());
+    std::snprintf(lines.keys[2], ControlLineSize, "%s - sound off/on", key(Act::Mute).c_str());
+    std::snprintf(lines.keys[3], ControlLineSize, "%s - fullscreen", key(Act::Fullscreen).c_str());
+    std::snprintf(lines.pad[0], ControlLineSize, "pad: stick or d-pad, %s", pad(PadAct::Jump).c_str());
+    std::snprintf(lines.pad[1], ControlLineSize, "pad: %s / %s", pad(PadAct::Back).c_str(), pad(PadAct::Restart).c_str());
+    std::snprintf(lines.pad[2], ControlLineSize, "pad: %s", pad(PadAct::Mute).c_str());
+}
+
 void ControlsScreen(Button backButton) {
-    RunTextScreen(backButton, ControlsLines, ControlsLineCount, PadLines, PadLineCount);
+    InfoPage page = OpenInfoPage();
+    int smallFont = MakeFontLists(ButtonFace, PadFontHeight, PadFontWidth, 0, false, false, false);
+    Button controls;
+    CreateButton(controls, 780, 740, 200, 50, 22, 35, "Controls");
+    ControlLines lines;
+    FormatControlLines(GamePreferences().controls, lines);
+    bool carried = false;  // the press that came back from the rebinding screen
+    for (;;) {
+        DrawStretched(0, 0, 1000, 800, page.metal);
+        glColor4f(1.0f, 0.5f, 0.0f, 0.6f);
+        for (const ScreenLine& l : TipLines) PrintText(l.x, l.y, page.fontBase, l.text);
+        for (int i = 0; i < KeyLineCount; ++i) {
+            int width = int(std::strlen(lines.keys[i])) * InfoCharWidth;
+            int x = std::max(20, std::min(KeyLinePlaces[i].x, KeyLinesEnd - width));
+            PrintText(x, KeyLinePlaces[i].y, page.fontBase, lines.keys[i]);
+        }
+        for (int i = 0; i < PadLineCount; ++i) PrintText(PadLinePlaces[i].x, PadLinePlaces[i].y, smallFont, lines.pad[i]);
+        // A press held on from the rebinding screen's "Back" presses nothing here.
+        if (!LeftButtonDown()) carried = false;
+        if (!carried && DrawButton(controls)) {
+            ControlsSetupScreen(backButton);
+            FormatControlLines(GamePreferences().controls, lines);
+            carried = true;
+        }
+        if (!carried && DrawButton(backButton)) break;
+        EndMenuPass(nullptr, MenuPassSleepMs);
+    }
+    ReleaseButton(controls);
+    FreeFontLists(smallFont);
+    CloseInfoPage(page);
 }
 
 void CreditsScreen(Button backButton) {

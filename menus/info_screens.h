@@ -2,6 +2,7 @@
 // the credits ("Titles") and the player's statistics. Each is left with the
 // "Back" button handed down by the main menu.
 #pragma once
+#include "platform/controls.h"
 #include "profile/settings.h"
 #include "render/text.h"
 
@@ -12,13 +13,24 @@ struct ScreenLine {
     const char* text;
 };
 
-constexpr int ControlsLineCount = 9;
-constexpr int PadLineCount = 3;
+constexpr int TipLineCount = 5;
 constexpr int CreditsLineCount = 7;
-extern const ScreenLine ControlsLines[ControlsLineCount];
-// The gamepad's buttons beside the keys of the controls.
-extern const ScreenLine PadLines[PadLineCount];
+// The heading and the tips of the "About" screen; the keys' lines between
+// them come from the controls.
+extern const ScreenLine TipLines[TipLineCount];
 extern const ScreenLine CreditsLines[CreditsLineCount];
+
+// The lines of the keys and, in a smaller hand beside them, of the pad's
+// buttons, with the bound keys' names as the layout shows them ("left, right,
+// up - movement", "z/r - main menu/restart" with the default keys).
+constexpr int KeyLineCount = 4;
+constexpr int PadLineCount = 3;
+constexpr int ControlLineSize = 128;
+struct ControlLines {
+    char keys[KeyLineCount][ControlLineSize];
+    char pad[PadLineCount][ControlLineSize];
+};
+void FormatControlLines(const Controls& controls, ControlLines& lines);
 
 // The figures of the statistics screen, taken from the settings when it opens.
 struct Statistics {
@@ -43,7 +55,8 @@ Statistics ComputeStatistics(const Settings& settings);
 // The six lines of the statistics screen, top to bottom.
 void FormatStatisticsLines(const Statistics& statistics, char lines[StatisticsLineCount][StatisticsLineSize]);
 
-// Each returns when its "Back" is pressed.
+// Each returns when its "Back" is pressed. The controls screen ("About")
+// opens the rebinding screen with its "Controls" button.
 void ControlsScreen(Button backButton);
 void CreditsScreen(Button backButton);
 void StatisticsScreen(Button backButton, const Settings& settings);

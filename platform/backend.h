@@ -42,9 +42,23 @@ extern long PresentsMade;
 void SetLeftButtonState(bool down);
 extern long LeftButtonPresses;
 
-// A key pressed or let go, from either backend: sets KeyTable, and a fresh
-// press of 'M' mutes or unmutes the sound.
+// SDL's scancodes and game controller buttons.
+enum : int { ScancodeCount = 512, PadButtonCount = 21 };
+// A key pressed or let go, from either backend: sets KeyTable (by its
+// virtual-key code, -1 for none) and the key's state by its position; a
+// fresh press of the mute key mutes or unmutes the sound. KeyChanged takes
+// the position from the virtual-key code, as on a US keyboard.
+void KeyEvent(int virtualKey, int scancode, bool down);
 void KeyChanged(int virtualKey, bool down);
+// True for the fullscreen key, unless a rebinding is waiting for a key.
+bool IsFullscreenKey(int scancode);
+// The pad: a button pressed or let go (the mute button mutes), the
+// directions its d-pad and stick hold, and everything let go.
+void PadButtonChanged(int button, bool down);
+void PadSteers(bool left, bool right, bool up, bool down);
+void ReleasePad();
+// Forgets every press not yet done with: for input set directly by tests.
+void DropPendingPresses();
 
 // A window's size in its own units and its drawable's in pixels (larger on
 // high-DPI screens).

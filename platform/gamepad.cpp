@@ -20,50 +20,38 @@ const int DeadZone = 8000, SteerThreshold = 16000;
 // The pointer's speed at full tilt, in game units a second.
 const double PointerSpeed = 900.0;
 
-// Which of the pad's sources hold each key, so that letting go of one
-// (the d-pad) keeps a key another (the stick) still holds.
-enum : unsigned { FromButton = 1, FromStick = 2 };
-unsigned char padHolds[256];
+static_assert(int(PadButtonCount) == int(SDL_CONTROLLER_BUTTON_MAX), "one press state a pad button");
 
 std::map<int, SDL_GameController*> pads;  // by joystick instance id
 int stickX = 0, stickY = 0;
+bool dpad[4];  // left, right, up, down
 double pointerX = -1, pointerY = -1;  // the stick's pointer, in game units
 bool padClick = false;
 
 SDL_Joystick* virtualPad = nullptr;
 int virtualIndex = -1;
 
-void Hold(int vk, unsigned source, bool held) {
-    unsigned before = padHolds[vk];
-    padHolds[vk] = (unsigned char)(held ? before | source : before & ~source);
-    if ((before != 0) != (padHolds[vk] != 0)) KeyTable[vk] = padHolds[vk] ? 1 : 0;
+// The d-pad or the stick, either holds a direction.
+void Steer() {
+    PadSteers(dpad[0] || stickX < -SteerThreshold, dpad[1] || stickX > SteerThreshold,
+              dpad[2] || stickY < -SteerThreshold, dpad[3] || stickY > SteerThreshold);
 }
 
-int KeyOfButton(int button) {
+int DpadIndex(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VK_LEFT;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return VK_RIGHT;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return VK_UP;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return VK_DOWN;
-        case SDL_CONTROLLER_BUTTON_A: return VK_UP;
-        case SDL_CONTROLLER_BUTTON_X: return VK_SPACE;
-        case SDL_CONTROLLER_BUTTON_Y: return 'R';
-        case SDL_CONTROLLER_BUTTON_B: return 'Z';
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 0;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 1;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return 2;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 3;
         default: return -1;
     }
 }
 
-void SteerByStick() {
-    Hold(VK_LEFT, FromStick, stickX < -SteerThreshold);
-    Hold(VK_RIGHT, FromStick, stickX > SteerThreshold);
-    Hold(VK_UP, FromStick, stickY < -SteerThreshold);
-    Hold(VK_DOWN, FromStick, stickY > SteerThreshold);
-}
-
 // A pad pulled out lets go of everything it held; the game goes on.
 void ReleaseEverything() {
-    for (int vk = 0; vk < 256; ++vk) Hold(vk, FromButton | FromStick, false);
+    ReleasePad();
     stickX = stickY = 0;
+    for (bool& d : dpad) d = false;
     if (padClick) SetLeftButtonState(false);
     padClick = false;
 }
@@ -100,8 +88,13 @@ bool HandleGamepadEvent(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            int vk = KeyOfButton(e.cbutton.button);
-            if (vk >= 0) Hold(vk, FromButton, down);
+            int d = DpadIndex(e.cbutton.button);
+            if (d >= 0) {
+                dpad[d] = down;
+                Steer();
+                return true;
+            }
+            PadButtonChanged(e.cbutton.button, down);
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
                 // A clicks where the pointer is; never on the bars.
                 if (!down || MouseX != PointerOffPicture) SetLeftButtonState(down);
@@ -113,7 +106,7 @@ bool HandleGamepadEvent(const SDL_Event& e) {
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX = e.caxis.value;
             else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY = e.caxis.value;
             else return true;
-            SteerByStick();
+            Steer();
             return true;
         default:
             return false;

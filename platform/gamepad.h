@@ -1,8 +1,9 @@
 // Gamepads through SDL's game controller API (its mapping database plus
-// SDL_GAMECONTROLLERCONFIG), plugged in and out at any time. In play the pad
-// stands in for the keys: d-pad or left stick to steer, A (or the stick up)
-// to jump, X to burn, Y to restart ('R'), B for the menus ('Z'). In the menus
-// the left stick moves the pointer and A clicks. For platform/ only.
+// SDL_GAMECONTROLLERCONFIG), plugged in and out at any time. In play the
+// d-pad or the left stick steers (up jumps), and the buttons do what the
+// controls give them (A jumps, Y restarts, B goes back to the menus, BACK
+// mutes, unless rebound). In the menus the left stick moves the pointer and
+// A clicks. For platform/ only.
 #pragma once
 #include <string>
 

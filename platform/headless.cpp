@@ -246,8 +246,14 @@ bool LoadInputScript(const std::string& text, std::string& error) {
 void SetPresentHook(std::function<void(long)> hook) { State().hook = std::move(hook); }
 long PresentedFrames() { return PresentsMade; }
 void SetMouse(int x, int y) { MouseX = x; MouseY = y; }
-void SetLeftButton(bool down) { SetLeftButtonState(down); }
-void SetKey(int virtualKey, bool down) { KeyTable[virtualKey & 0xff] = down ? 1 : 0; }
+void SetLeftButton(bool down) {
+    SetLeftButtonState(down);
+    if (!down) DropPendingPresses();
+}
+void SetKey(int virtualKey, bool down) {
+    KeyChanged(virtualKey, down);
+    if (!down) DropPendingPresses();
+}
 void AdvanceVirtualClock(double ms) { State().virtualMs += ms; }
 
 namespace {

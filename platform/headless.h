@@ -30,7 +30,8 @@ void UseHeadlessPlatform(const HeadlessOptions& options);
 // input event also applies inside a sleep, as window events do, so a key can
 // be released while the game restarts an attempt without showing a frame.
 // Commands:
-//   key <NAME|0xHH> down|up   NAME: LEFT RIGHT UP DOWN SPACE or one letter/digit
+//   key <NAME|0xHH> down|up   NAME: LEFT RIGHT UP DOWN SPACE ESCAPE F11 or one letter/digit
+//                                 (a Windows virtual-key code, at its US keyboard position)
 //   mouse <x> <y>
 //   lbutton down|up
 //   capture <file.png|file.bmp>   saves the frame
@@ -66,9 +67,11 @@ bool LoadInputScript(const std::string& text, std::string& error);
 void SetPresentHook(std::function<void(long frame)> hook);
 long PresentedFrames();
 
-// Direct input for in-process tests.
+// Direct input for in-process tests: states, as held or not; letting go
+// leaves no press behind (the script's lines make taps).
 void SetMouse(int x, int y);
 void SetLeftButton(bool down);
+// SetKey holds a key, or lets it go leaving no press behind.
 void SetKey(int virtualKey, bool down);
 
 // Virtual clock control, for tests and tools.

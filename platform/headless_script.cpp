@@ -13,10 +13,11 @@
 
 namespace {
 
-// A key by name (LEFT RIGHT UP DOWN SPACE, a letter or a digit) or as 0xHH; -1 for none.
+// A key by name (LEFT RIGHT UP DOWN SPACE ESCAPE F11, a letter or a digit) or as 0xHH; -1 for none.
 int ParseKeyName(const std::string& name) {
     static const struct { const char* name; int vk; } names[] = {
-        {"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT}, {"UP", VK_UP}, {"DOWN", VK_DOWN}, {"SPACE", VK_SPACE}};
+        {"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT}, {"UP", VK_UP}, {"DOWN", VK_DOWN}, {"SPACE", VK_SPACE},
+        {"ESCAPE", 0x1B}, {"F11", 0x7A}};
     for (const auto& n : names)
         if (SameNoCase(name, n.name)) return n.vk;
     if (name.size() == 1 && std::isalnum((unsigned char)name[0])) return std::toupper((unsigned char)name[0]);

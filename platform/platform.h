@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/controls.h"
+
 // Windows virtual-key codes, the indexes of KeyTable.
 enum : int {
     VK_LBUTTON = 0x01,
@@ -35,10 +37,27 @@ void SetWindowTitle(const char* text);
 // Ends the process at once, with no message, when GL reports an error.
 void CheckGlError();
 
-// True while the left mouse button is held (the high bit of its key state).
+// True while the left mouse button is held (the high bit of its key state),
+// and in the frame after a click that was let go before it began: no click
+// is lost to a slow frame.
 bool LeftButtonDown();
-// True while the Up arrow is held.
+// The player's actions by the controls of the preferences (platform/controls.h):
+// true while the action's key or pad button is held, and in the frame after
+// a tap shorter than a frame. Left, right and jump also take the pad's
+// d-pad and stick.
+bool ActionDown(Act act);
+// The jump action.
 bool UpKeyDown();
+// Rebinding: the next key (or pad button) pressed is taken for the controls
+// screen and does nothing else; TakeCaptured returns it once (a scancode or a
+// pad button), -1 while none has come, and ends the capture when it has.
+void StartKeyCapture();
+void StartPadCapture();
+int TakeCaptured();
+void StopCapture();
+// True while the key at that position is held (no taps): for waiting until
+// a key is let go.
+bool KeyDownNow(int scancode);
 
 // Shows a modal error box owned by the window (or writes it to standard error
 // where no box can be shown), then ends the process with exit code 0.

@@ -34,8 +34,13 @@ void ParsePreferences(const std::string& text, Preferences& preferences) {
             int volume = 0;
             if (in >> volume && volume >= 0 && volume <= 100)
                 (name == "music" ? preferences.musicVolume : preferences.effectsVolume) = volume;
+        } else if (name == "key" || name == "pad") {
+            std::string rest;
+            std::getline(in, rest);
+            ReadControlLine(name, rest, preferences.controls);
         }
     }
+    SettleControls(preferences.controls);
 }
 
 std::string FormatPreferences(const Preferences& preferences) {
@@ -47,7 +52,7 @@ std::string FormatPreferences(const Preferences& preferences) {
     text += "music " + std::to_string(preferences.musicVolume) + "\n";
     text += "effects " + std::to_string(preferences.effectsVolume) + "\n";
     text += std::string("mute ") + (preferences.muted ? "1" : "0") + "\n";
-    return text;
+    return text + FormatControls(preferences.controls);
 }
 
 Preferences LoadPreferences() {

@@ -136,8 +136,10 @@ const PlatformBackend& WindowBackend() {
 
 namespace {
 
-bool IsFullscreenToggle(int key, int modifiers) {
-    return key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0);
+// The fullscreen key of the controls (F11 unless rebound), and Alt+Enter always.
+bool IsFullscreenToggle(const SDL_Keysym& key) {
+    if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) return true;
+    return (key.mod & KMOD_ALT) == 0 && IsFullscreenKey(key.scancode);
 }
 
 }  // namespace
@@ -215,14 +217,15 @@ void PumpWindowEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                if (IsFullscreenToggle(e.key.keysym.sym, e.key.keysym.mod)) {
+                if (IsFullscreenToggle(e.key.keysym)) {
                     if (e.type == SDL_KEYDOWN && !e.key.repeat) ToggleFullscreen();
                     break;
                 }
-                // Other Alt combinations are system keys and are not recorded.
-                if (e.key.keysym.mod & KMOD_ALT) break;
-                int vk = VirtualKeyOf(e.key.keysym.sym);
-                if (vk >= 0) KeyChanged(vk, e.type == SDL_KEYDOWN);
+                // Other Alt combinations are system keys and are not recorded;
+                // letting go of a key is, whatever else is held.
+                if ((e.key.keysym.mod & KMOD_ALT) && e.type == SDL_KEYDOWN) break;
+                if (e.key.repeat) break;
+                KeyEvent(VirtualKeyOf(e.key.keysym.sym), e.key.keysym.scancode, e.type == SDL_KEYDOWN);
                 break;
             }
             case SDL_MOUSEMOTION:

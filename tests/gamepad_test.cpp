@@ -100,9 +100,9 @@ TEST(Gamepad, ClicksThroughTheMenusAndWinsLevelOne) {
     fs::remove_all(dir);
 }
 
-// What the pad holds, frame by frame: the d-pad and the stick hold keys of
-// their own (letting go of one keeps the other's), A clicks and jumps, and a
-// pad pulled out lets go of everything.
+// What the pad holds, frame by frame: the d-pad and the stick steer on their
+// own (letting go of one keeps the other's), A clicks and jumps, X does
+// nothing, and a pad pulled out lets go of everything.
 TEST(Gamepad, HoldsKeysBySourceAndLetsGoWhenPulledOut) {
     EnsureHeadlessGl();
     std::string error;
@@ -118,9 +118,10 @@ TEST(Gamepad, HoldsKeysBySourceAndLetsGoWhenPulledOut) {
     // The input of each frame is taken in as the frame before it is presented.
     for (Held& h : seen) {
         PresentFrame();
-        h = {KeyTable[VK_RIGHT] != 0, KeyTable[VK_SPACE] != 0, KeyTable[VK_UP] != 0, LeftButtonDown()};
+        h = {ActionDown(Act::Right), KeyTable[VK_SPACE] != 0, ActionDown(Act::Jump), LeftButtonDown()};
     }
-    EXPECT_TRUE(seen[0].right && seen[0].space && seen[0].up && seen[0].button) << "d-pad, stick, X and A";
+    EXPECT_TRUE(seen[0].right && seen[0].up && seen[0].button) << "d-pad, stick and A";
+    EXPECT_FALSE(seen[0].space) << "X is free";
     EXPECT_TRUE(seen[1].right) << "the stick still holds right when the d-pad lets go";
     EXPECT_FALSE(seen[2].right || seen[2].space || seen[2].up || seen[2].button) << "pulled out";
 }
