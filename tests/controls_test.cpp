@@ -11,6 +11,7 @@
 #include "menus/info_screens.h"
 #include "platform/controls.h"
 #include "platform/preferences.h"
+#include "tests/build_paths.h"
 #include "tests/soak_script.h"
 #include "tests/test_support.h"
 
@@ -159,7 +160,7 @@ std::string Level1WithW() {
 // a key and after the swap go to the build's "screens" folder.
 TEST(Rebinding, JumpOnWWinsLevelOneAndHoldsAfterARestart) {
     std::string dir = CopyGameFolder("rebinding");
-    fs::path shots = fs::path(dir).parent_path() / "screens";
+    fs::path shots = fs::path(GameDir).parent_path() / "screens";
     fs::create_directories(shots);
     std::string swap = (shots / "controls_swap.png").string(), waiting = (shots / "controls_waiting.png").string();
     std::string s = soak::MainMenuShown + Click(500, 450) + AboutShown + Click(880, 765) + SetupShown;
