@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/play.h"
@@ -38,9 +39,20 @@ struct GameState {
 };
 
 // Attempts at the chosen level until 'Z' sends the player back to the menus.
+// Every attempt starts as "Play" started the first: a level that cannot be
+// played now (its file emptied or gone, or a draft saved over it since) gets
+// the level screen's notice and the menus open as after 'Z', with nothing
+// counted, stored or saved.
 void RunLevelLoop(GameState& game) {
     PlayMusic(Sound::PlayMusic);
     for (;;) {
+        std::string problem;
+        if (!LevelPlayable(game.levelFolder, problem)) {
+            StopLevelSounds();
+            ShowLevelRefused(problem);
+            ++game.menuReturnCount;
+            return;
+        }
         double startTime = LoadLevel(game.level, game.levelFolder, game.settings);
         int outcome = PlayAttempt(game.level, game.skin, game.settings, startTime, game.menuReturnCount, game.run);
         // An attempt that 'R' ended drew a frame that is never shown; while

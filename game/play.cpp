@@ -89,6 +89,8 @@ int PlayAttempt(Level& level, const Skin& skin, const Settings& settings, double
         SleepMs(FramePauseMs(startCount, PerformanceCounter(), frequency));
         int64_t endCount = PerformanceCounter();
         ++state.frameCounter;
-        state.dt = FrameDuration(startCount, endCount, frequency);
+        // The ghost's clock goes on in real time; the physics steps no frame
+        // longer than LongestSteppedFrame.
+        state.dt = SteppedFrameTime(FrameDuration(startCount, endCount, frequency));
     }
 }

@@ -16,7 +16,7 @@ enum : int { KeyRestart = 'R', KeyToMenu = 'Z' };
 // The player and the clock of an attempt in progress.
 struct AttemptState {
     double x, y, vx, vy;
-    float dt;           // the previous frame's duration, seconds
+    float dt;           // the previous frame's duration, seconds, held to LongestSteppedFrame
     long frameCounter;  // frames presented so far
 };
 

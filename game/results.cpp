@@ -101,6 +101,8 @@ void ShowWinScreen(const Ghost& ghost, const char* folder, int& menuReturnCount,
 
 void ShowLossScreen(Settings& settings, int& menuReturnCount) {
     ResultFonts fonts = MakeResultFonts();
+    // A level of no pack (zorblat --level) keeps no count, so none is shown.
+    bool counted = LossCounter(settings, ChosenLevel(settings)) != nullptr;
     int losses = CountLoss(settings);
     SaveSettings(settings);
     char countLine[100];
@@ -110,7 +112,7 @@ void ShowLossScreen(Settings& settings, int& menuReturnCount) {
         PrintText(150, 400, fonts.title, "You are loser");
         SetColour(ResultTextColour);
         PrintText(150, 700, fonts.line, KeysLine().c_str());
-        PrintText(200, 570, fonts.line, countLine);
+        if (counted) PrintText(200, 570, fonts.line, countLine);
         if (ResultKeys(menuReturnCount)) break;
     }
     FreeResultFonts(fonts);

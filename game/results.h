@@ -27,5 +27,6 @@ bool StoreRunIfFaster(const char* folder, const std::vector<GhostFrame>& run);
 void ShowWinScreen(const Ghost& ghost, const char* folder, int& menuReturnCount, Settings& settings,
                    const std::vector<GhostFrame>& run);
 // After a loss: counts it, saves the settings and shows "You are loser" with
-// the number of losses until 'R' or 'Z'.
+// the number of losses (none for a level of no pack, which keeps no count)
+// until 'R' or 'Z'.
 void ShowLossScreen(Settings& settings, int& menuReturnCount);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "profile/level_folder.h"
 #include "profile/level_slot.h"
 #include "render/draw.h"
 #include "world/ghost.h"
@@ -48,6 +49,18 @@ void MakeLevelPaths(int pack, int level, LevelPaths& paths) {
     std::snprintf(paths.worldGhost, sizeof paths.worldGhost, "%s", WorldGhostFile(slot).c_str());
     std::snprintf(paths.ownGhost, sizeof paths.ownGhost, "%s", OwnGhostFile(slot).c_str());
     std::snprintf(paths.folder, sizeof paths.folder, "%s", PackLevelFolder(slot).c_str());
+}
+
+bool LevelPlayable(const std::string& folder, std::string& problem) {
+    if (GameFileExists(LevelFolder{folder}.File(LevelFile::Draft).c_str())) {
+        problem = "\"" + folder + "\" is a draft: prove it in the editor before playing it";
+        return false;
+    }
+    return LevelCanStart(folder, problem);
+}
+
+void ShowLevelRefused(const std::string& problem) {
+    NoticeMessageBox(("This level cannot be played: " + problem + ".").c_str(), "Zorblat");
 }
 
 double GhostFileTime(const char* path) {
@@ -112,9 +125,9 @@ bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, 
         }
         if (DrawButton(play)) {
             std::string problem;
-            if (!LevelCanStart(paths.folder, problem)) {
+            if (!LevelPlayable(paths.folder, problem)) {
                 // Nothing starts, so nothing is counted or saved: the list again.
-                NoticeMessageBox(("This level cannot be played: " + problem + ".").c_str(), "Zorblat");
+                ShowLevelRefused(problem);
                 SleepMs(ClickPauseLongMs);
                 ReleaseLevelScreen(boxes, play, frame, titleFont);
                 return false;

@@ -1,9 +1,11 @@
 // The level screen: the chosen level's record (wins, losses, the world
 // ghost's time and the player's best), the punk, and the choice of the ghost
 // to race. "Play" hands the level's folder to the level loop; a level whose
-// file cannot be read does not start: the screen says so and goes back to the
-// list.
+// file cannot be read, or a draft, does not start: the screen says so and goes
+// back to the list.
 #pragma once
+#include <string>
+
 #include "menus/kit.h"
 #include "profile/settings.h"
 #include "render/text.h"
@@ -42,6 +44,13 @@ struct LevelScreenText {
 };
 void FormatLevelScreenText(const Settings& settings, double worldTime, double yourTime, bool ownGhostExists,
                            LevelScreenText& text);
+
+// Whether an attempt at the level in the folder may start now, as "Play" and
+// every attempt after it ask: a draft the editor saved (not proved yet) does
+// not, nor does a level LevelCanStart refuses. Otherwise problem says why.
+bool LevelPlayable(const std::string& folder, std::string& problem);
+// "This level cannot be played: <problem>." in a box (and on standard error).
+void ShowLevelRefused(const std::string& problem);
 
 // Runs the level screen of settings.currentPack and settings.currentLevel; for
 // a pack other than the two (a level folder played on its own), levelFolder

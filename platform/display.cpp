@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "platform/gl.h"
@@ -126,6 +128,9 @@ void FirstWindowSize(int usableWidth, int usableHeight, int& width, int& height)
 
 bool StartPicture() {
     if (picture) return true;
+    // Tests take the path of a driver without framebuffer objects on one that has them.
+    const char* without = std::getenv("ZORBLAT_NO_FRAMEBUFFER");
+    if (without && *without && std::strcmp(without, "0") != 0) return false;
     if (!LoadFramebufferCalls()) return false;
     picture = MakeFramebuffer(PictureWidth, PictureHeight, true, pictureBuffers);
     if (!picture) return false;

@@ -2,7 +2,8 @@
 // picture is drawn into an off-screen target of exactly that size, and
 // presenting scales it into the window with its aspect kept and black bars
 // around it. Read-backs (grabs, probes, captures) read the picture itself,
-// so they are the same at any window size.
+// so they are the same at any window size. Where the driver has no
+// framebuffer objects the window is the picture, kept at 1000 x 800.
 #pragma once
 
 constexpr int PictureWidth = 1000, PictureHeight = 800;
@@ -26,8 +27,9 @@ void FirstWindowSize(int usableWidth, int usableHeight, int& width, int& height)
 
 // With a current GL context: makes the picture's target (a framebuffer
 // object) and draws into it from now on. False where the driver has no
-// framebuffer objects; the picture then goes straight to the window, scaled
-// by the viewport.
+// framebuffer objects (or ZORBLAT_NO_FRAMEBUFFER is set, as tests do): the
+// picture then goes straight to the window, whose pixels grabs and reads take
+// for the picture's, so the window must then be kept at exactly 1000 x 800.
 bool StartPicture();
 // Shows the picture in the framebuffer `target` (0: the window's) of the
 // given size, letterboxed, and goes back to drawing into the picture.

@@ -20,6 +20,9 @@ namespace {
 
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
+// Without framebuffer objects the window is the picture: kept at 1000 x 800,
+// neither resized nor fullscreen, and its size is not stored.
+bool windowIsPicture = false;
 const int64_t startNs = MonotonicNanoseconds();
 
 // Room left for the title bar when the first window is fitted to the desktop.
@@ -74,6 +77,7 @@ void SavePendingPreferences(bool now) {
 }
 
 void ToggleFullscreen() {
+    if (windowIsPicture) return;
     bool on = !Fullscreen();
     if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
     GamePreferences().fullscreen = on;
@@ -190,8 +194,25 @@ void OpenGameWindow(const char* title, int width, int height, const char* videoD
     SDL_GL_SetSwapInterval(0);
     SDL_RaiseWindow(window);
     if (!StartPicture()) {
-        std::fprintf(stderr, "no framebuffer objects: the picture is drawn straight into the window\n");
+        // Grabs and reads take the window's pixels for the picture's: the
+        // window's drawable stays exactly the picture's size, as the original
+        // window always was.
+        windowIsPicture = true;
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowResizable(window, SDL_FALSE);
+        SDL_SetWindowSize(window, PictureWidth, PictureHeight);
+        if (playerWindow) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         WindowShape shape = Shape();
+        if (shape.drawableWidth != PictureWidth || shape.drawableHeight != PictureHeight) {
+            // A high-DPI drawable: the window in its own units, so that the drawable is 1000 x 800.
+            SDL_SetWindowSize(window, PictureWidth * shape.width / std::max(shape.drawableWidth, 1),
+                              PictureHeight * shape.height / std::max(shape.drawableHeight, 1));
+            shape = Shape();
+        }
+        std::fprintf(stderr,
+                     "no framebuffer objects: the picture is drawn straight into the window, kept at %d x %d "
+                     "(window %d x %d)\n",
+                     shape.drawableWidth, shape.drawableHeight, shape.width, shape.height);
         ShowPicture(0, shape.drawableWidth, shape.drawableHeight);
     }
 }
@@ -210,7 +231,7 @@ void PumpWindowEvents() {
                 CloseGame();
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) CloseGame();
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !Fullscreen()) {
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !Fullscreen() && !windowIsPicture) {
                     SDL_GetWindowSize(window, &GamePreferences().windowWidth, &GamePreferences().windowHeight);
                     PreferencesChanged();
                 }

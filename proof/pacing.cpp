@@ -39,7 +39,7 @@ void PlanFrames(const FramePacing& pacing, long frames, FrameTiming& timing) {
         for (long n = 0; n < frames; ++n) {
             timing.frameTime.push_back(dt);
             timing.sampleTime.push_back(float(long(virtualMs) / 1000.0 - startSeconds));
-            dt = HeadlessFrameTime(virtualMs);
+            dt = SteppedFrameTime(HeadlessFrameTime(virtualMs));
         }
         return;
     }
@@ -47,7 +47,7 @@ void PlanFrames(const FramePacing& pacing, long frames, FrameTiming& timing) {
     for (long n = 0; n < frames; ++n) {
         timing.frameTime.push_back(dt);
         timing.sampleTime.push_back(float(double(n) * step));
-        dt = float(step);
+        dt = SteppedFrameTime(float(step));  // as the play loop steps a rate below 25 fps
     }
 }
 

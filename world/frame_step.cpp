@@ -1,9 +1,11 @@
 #include "world/frame_step.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "world/motion.h"
 #include "world/objects.h"
+#include "world/rules.h"
 
 namespace {
 
@@ -27,3 +29,5 @@ int FramePauseMs(int64_t startCount, int64_t nowCount, int64_t frequency) {
 float FrameDuration(int64_t startCount, int64_t endCount, int64_t frequency) {
     return float(double(endCount - startCount) / double(frequency));
 }
+
+float SteppedFrameTime(float duration) { return std::min(duration, LongestSteppedFrame); }

@@ -29,3 +29,6 @@ int FramePauseMs(int64_t startCount, int64_t nowCount, int64_t frequency);
 // The duration of a frame from its start and end counts, taken as a
 // difference in double precision so that a large counter loses nothing.
 float FrameDuration(int64_t startCount, int64_t endCount, int64_t frequency);
+// The time the next frame steps for a frame that lasted `duration` seconds:
+// the duration, held to LongestSteppedFrame.
+float SteppedFrameTime(float duration);

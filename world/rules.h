@@ -50,3 +50,11 @@ constexpr float GuardHalfWidth = 8;
 
 // The first frame of an attempt is taken to have lasted a sixtieth of a second.
 constexpr float FirstFrameTime = float(1.0 / 60);
+
+// The longest frame the physics steps, in seconds. A frame that took longer
+// (a loaded machine, a dragged window) is stepped as if it took this long:
+// the game slows down rather than moving the punk and the guards in one leap
+// (a 350 ms frame threw the punk 146 units, off a trampoline past the exit).
+// Every rate the levels are proved at (30 to 60 frames a second) steps within
+// it, unchanged.
+constexpr float LongestSteppedFrame = float(1.0 / 25);
