@@ -181,4 +181,19 @@ TEST(Rebinding, JumpOnWWinsLevelOneAndHoldsAfterARestart) {
     fs::remove_all(dir);
 }
 
+// Damaged "key" lines in the preferences, through the real entry: each of
+// those actions keeps its default, so level 1 is won from its stored solution
+// with the arrows, and the file's good lines still hold.
+TEST(Rebinding, DamagedKeyLinesLeaveTheDefaults) {
+    std::string dir = CopyGameFolder("damaged-keys");
+    WriteText(dir + "/Data/preferences.txt",
+              "key jump\nkey jump Escape\nkey jump R\nkey left Nowhere\nkey right Right Right\nkey\n"
+              "key menus Q\n");
+    std::string s = Level1WinScript() + "+1 log won\n+30 key Q down\n+1 key Q up\n" + soak::PackMenuShown + "+1 close\n";
+    RunResult r = RunHeadlessGame(dir, s, 20000);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(" won\n"), std::string::npos) << r.out;
+    fs::remove_all(dir);
+}
+
 }  // namespace
