@@ -230,9 +230,11 @@ bool TakeSound(AudioState& a, int i) {
     return a.loaded[i];
 }
 
+bool Known(Sound s) { return int(s) >= 0 && s < Sound::Count; }
+
 bool Usable(Sound s) {
     AudioState& a = State();
-    return a.started && a.device && int(s) >= 0 && s < Sound::Count && TakeSound(a, int(s));
+    return a.started && a.device && Known(s) && TakeSound(a, int(s));
 }
 
 void ApplyVolumes() {
@@ -248,9 +250,9 @@ uint32_t Little32(const std::vector<unsigned char>& b, size_t at) {
 unsigned Little16(const std::vector<unsigned char>& b, size_t at) { return unsigned(b[at]) | unsigned(b[at + 1]) << 8; }
 
 // The resampling filter: a sinc cut a little below the lower of the two
-// Nyquist frequencies, under a Kaiser window ten of its zero crossings wide
+// Nyquist frequencies, under a Kaiser window sixteen of its zero crossings wide
 // on each side.
-const int ZeroCrossings = 10;
+const int ZeroCrossings = 16;
 const double KaiserBeta = 8;
 const double PassedShare = 0.92;
 // Rates whose ratio needs more phases than this take the nearest of these.
@@ -487,21 +489,22 @@ void PlayEffect(Sound sound) {
 
 void StartLoop(Sound sound) {
     AudioState& a = State();
-    if (!Usable(sound) || a.looping[int(sound)]) return;
+    if (!Known(sound) || a.looping[int(sound)] || !Usable(sound)) return;
     a.looping[int(sound)] = true;
     a.device->Loop(sound);
 }
 
 void StopLoop(Sound sound) {
+    // A loop that is on was read when it started: stopping reads nothing.
     AudioState& a = State();
-    if (!Usable(sound) || !a.looping[int(sound)]) return;
+    if (!Known(sound) || !a.looping[int(sound)] || !a.device) return;
     a.looping[int(sound)] = false;
     a.device->StopLoop(sound);
 }
 
 void PlayMusic(Sound music) {
     AudioState& a = State();
-    if (!Usable(music) || a.music == music) return;
+    if (a.music == music || !Usable(music)) return;
     a.music = music;
     a.device->Music(music);
 }
