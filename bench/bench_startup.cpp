@@ -3,7 +3,9 @@
 // shows the intro's buttons, against an empty window's first frame (the
 // harness's --idle loop in a game folder with no sounds, so it reads nothing).
 // Both play through SDL_mixer on SDL's "dummy" driver, so the sounds are
-// decoded as a player's game decodes them.
+// decoded as a player's game decodes them. ZORBLAT_STARTUP_OTHER may name a
+// second harness (another build's headless_game), measured in turn with this
+// one on the same game folder, for figures from before and after a change.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const int Rounds = 7;
+const int Rounds = 9;
 
 // When each "log <frame> <text>" line of the run arrived, in ms after the
 // start; -1 for a text that never came.
@@ -85,36 +87,49 @@ void StartupBench() {
     std::ofstream(dir / "game.script") << "0 waitpixel 500 100 52 54 60 6\n+0 log picture\n"
                                           "+0 waitpixel 110 555 150 150 150\n+0 log buttons\n+0 close\n";
     std::ofstream(dir / "idle.script") << "0 waitpixel 500 100 0 0 0 255\n+0 log picture\n+0 close\n";
-    auto run = [&](const char* folder, const char* script, bool idle) {
-        std::vector<std::string> args = {HeadlessGame, "--dir", (dir / folder).string(), "--script",
+    auto run = [&](const std::string& harness, const char* folder, const char* script, bool idle) {
+        std::vector<std::string> args = {harness, "--dir", (dir / folder).string(), "--script",
                                          (dir / script).string(), "--real-clock", "--mixer-audio"};
         args.push_back(idle ? "--idle" : "--intro");
         if (!idle) args.push_back("manual");
         return TimeRun(args);
     };
-    run("game", "game.script", false);  // warm-up: the files into the page cache
-    std::vector<double> floor, picture, buttons;
+    std::vector<std::string> harnesses = {HeadlessGame};
+    if (const char* other = std::getenv("ZORBLAT_STARTUP_OTHER")) harnesses.push_back(other);
+    for (const std::string& h : harnesses) run(h, "game", "game.script", false);  // warm-up: the files into the page cache
+    std::vector<double> floor;
+    std::vector<std::vector<double>> picture(harnesses.size()), buttons(harnesses.size());
     for (int round = 0; round < Rounds; ++round) {
-        Marks empty = run("silent", "idle.script", true);
-        Marks game = run("game", "game.script", false);
-        if (empty.picture < 0 || game.picture < 0 || game.buttons < 0) {
-            std::printf("startup: a run did not reach its picture (floor %.0f, picture %.0f, buttons %.0f)\n",
-                        empty.picture, game.picture, game.buttons);
+        Marks empty = run(HeadlessGame, "silent", "idle.script", true);
+        if (empty.picture < 0) {
+            std::printf("startup: the empty window showed no frame\n");
             fs::remove_all(dir, ec);
             return;
         }
         floor.push_back(empty.picture);
-        picture.push_back(game.picture);
-        buttons.push_back(game.buttons);
+        for (size_t h = 0; h < harnesses.size(); ++h) {
+            Marks game = run(harnesses[h], "game", "game.script", false);
+            if (game.picture < 0 || game.buttons < 0) {
+                std::printf("startup: %s did not reach its picture (%.0f) or its buttons (%.0f)\n",
+                            harnesses[h].c_str(), game.picture, game.buttons);
+                fs::remove_all(dir, ec);
+                return;
+            }
+            picture[h].push_back(game.picture);
+            buttons[h].push_back(game.buttons);
+        }
     }
     fs::remove_all(dir, ec);
     double floorMs = Median(floor);
-    ReportFigure("startup: start to the intro's first picture, median of 7 (wall)", Median(picture), "ms", floorMs,
-                 "<= 1.5 x empty window");
-    ReportFigure("startup: start to the first picture with the intro's buttons, median (wall)", Median(buttons), "ms",
-                 floorMs);
-    ReportFigure("startup: start to the first picture, slowest of 7 (wall)", Percentile(picture, 1), "ms",
-                 Percentile(floor, 1));
+    for (size_t h = 0; h < harnesses.size(); ++h) {
+        std::string of = h == 0 ? "" : " (" + harnesses[h] + ")";
+        ReportFigure("startup: start to the intro's first picture, median of " + std::to_string(Rounds) + " (wall)" + of,
+                     Median(picture[h]), "ms", floorMs, "<= 1.5 x empty window");
+        ReportFigure("startup: start to the first picture with the intro's buttons, median (wall)" + of,
+                     Median(buttons[h]), "ms", floorMs);
+        ReportFigure("startup: start to the first picture, slowest of " + std::to_string(Rounds) + " (wall)" + of,
+                     Percentile(picture[h], 1), "ms", Percentile(floor, 1));
+    }
     ReportFigure("startup: start to an empty window's first frame, the floor, median (wall)", floorMs, "ms");
 }
 

@@ -252,7 +252,7 @@ const int LoadingFontHeight = 60, LoadingFontWidth = 20;
 // each one's work only after joining it.
 struct Preload {
     std::thread background;  // reads and decodes the background
-    std::thread fonts;       // registers the font files and makes the glyphs
+    std::thread fonts;       // makes the glyphs of the intro's fonts
     std::unique_ptr<unsigned char[]> rgba;  // the background's pixels, as a texture keeps them
     int width = 0;
     int height = 0;
