@@ -4,7 +4,8 @@
 //
 // Every sound is a file "Data\Sounds\<name>.wav" (16-bit PCM, mono or
 // stereo). A missing or damaged file, or no audio device, is said once on
-// standard error and the game plays on without it. The files are read and
+// standard error (the files once all are read, or those read so far when the
+// sound stops first) and the game plays on without it. The files are read and
 // made into the device's samples on a loading thread of their own, started
 // once the game's first picture shows, in the order the game first needs
 // them; asking for a sound hands it to the mixer, and only a sound asked for
