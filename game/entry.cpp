@@ -110,20 +110,29 @@ int GameMain(const char* ownLevel) {
         return 2;
     }
     std::srand(unsigned(CalendarTime()));
-    StartWindowThread("", 1000, 800);
-    PresentFrame();
     AddFontResourceA("freescp0.ttf");
     AddFontResourceA("Milano_LET.ttf");
+    // The intro's fonts and background are made ready while the window opens.
+    PreloadIntro();
+    StartWindowThread("", 1000, 800);
     SetWindowTitle("Zorblat - Vexdal Rero by Quorrin");
 
+    // The window's first picture is the intro's background; the sounds are
+    // read behind it. The profile, the skin and the level are needed only once
+    // a button is chosen; the profile is still saved before the fire is
+    // seeded, so it draws the same random numbers as ever.
     auto game = std::make_unique<GameState>();
-    SetStartSettings(game->settings);
-    LoadSettings(game->settings);
-    SaveSettings(game->settings);
-    LoadSkin(game->skin, game->settings);
-    InitLevel(game->level);
-    CheckGlError();
-    RunIntro(game->level.fireFrames, FireFrameCount);
+    IntroSteps steps;
+    steps.afterFirstPicture = [] { ReadSoundFiles(); };
+    steps.afterChoice = [&game] {
+        SetStartSettings(game->settings);
+        LoadSettings(game->settings);
+        SaveSettings(game->settings);
+        LoadSkin(game->skin, game->settings);
+        InitLevel(game->level);
+        CheckGlError();
+    };
+    RunIntro(game->level.fireFrames, FireFrameCount, steps);
     CheckGlError();
     if (ownLevel) {
         RunOwnLevel(*game, ownLevel);

@@ -7,11 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/fonts.h"
 #include "platform/platform.h"
 #include "render/draw.h"
+#include "render/image_io.h"
 
 namespace {
 
@@ -237,16 +241,85 @@ void DrawFire(FireDots& dots, FireState& fire, FirePointStyle style) {
 
 }  // namespace
 
-void LoadIntroScreen(IntroScreen& screen) {
-    screen.background = LoadBitmap("Data\\Images\\Metal.bmp");
+namespace {
+
+const char* const BackgroundFile = "Data\\Images\\Metal.bmp";
+// The question's and the loading line's fonts: cell height and average width.
+const int QuestionFontHeight = 80, QuestionFontWidth = 20;
+const int LoadingFontHeight = 60, LoadingFontWidth = 20;
+
+// What PreloadIntro makes on its two threads; the game's thread looks at
+// each one's work only after joining it.
+struct Preload {
+    std::thread background;  // reads and decodes the background
+    std::thread fonts;       // makes the glyphs of the intro's fonts
+    std::unique_ptr<unsigned char[]> rgba;  // the background's pixels, as a texture keeps them
+    int width = 0;
+    int height = 0;
+    ~Preload() {
+        for (std::thread* t : {&background, &fonts})
+            if (t->joinable()) t->join();
+    }
+};
+
+Preload& ThePreload() {
+    static Preload preload;
+    return preload;
+}
+
+}  // namespace
+
+void PreloadIntro() {
+    Preload& p = ThePreload();
+    for (std::thread* t : {&p.background, &p.fonts})
+        if (t->joinable()) t->join();
+    p.rgba.reset();
+    p.background = std::thread([&p] {
+        std::vector<unsigned char> bytes, rgb;
+        std::string why;
+        if (!ReadWholeFile(MapGamePath(BackgroundFile), bytes) ||
+            !DecodeBmp(bytes.data(), bytes.size(), p.width, p.height, rgb, why))
+            return;
+        size_t count = size_t(p.width) * size_t(p.height);
+        p.rgba.reset(new unsigned char[count * 4]);
+        for (size_t i = 0; i < count; ++i) {
+            p.rgba[4 * i] = rgb[3 * i];
+            p.rgba[4 * i + 1] = rgb[3 * i + 1];
+            p.rgba[4 * i + 2] = rgb[3 * i + 2];
+            p.rgba[4 * i + 3] = 255;
+        }
+    });
+    p.fonts = std::thread([] {
+        RasterizeFontGlyphs(ButtonFace, QuestionFontHeight, QuestionFontWidth, 0, false);
+        RasterizeFontGlyphs(ButtonFace, ButtonFontHeight, ButtonFontWidth, 0, false);
+        RasterizeFontGlyphs(ButtonFace, LoadingFontHeight, LoadingFontWidth, 0, false);
+    });
+}
+
+void LoadIntroBackground(IntroScreen& screen) {
+    Preload& p = ThePreload();
+    if (p.background.joinable()) p.background.join();
+    // A background the thread could not read is loaded here, to be reported
+    // as any missing picture is.
+    screen.background = p.rgba ? AdoptTexture(p.width, p.height, p.rgba.release()) : LoadBitmap(BackgroundFile);
+}
+
+void LoadIntroRest(IntroScreen& screen) {
+    Preload& p = ThePreload();
+    if (p.fonts.joinable()) p.fonts.join();
+    screen.questionFont = MakeFontLists(ButtonFace, QuestionFontHeight, QuestionFontWidth, 0, false, false, false);
+    CreateButton(screen.fastLoading, 600, 550, 300, 60, 65, 40, "Fast Loading");
+    CreateButton(screen.coolFire, 100, 550, 300, 60, 85, 40, "Cool Fire");
     screen.pictureFrame = LoadBitmap("Data\\Images\\Gothic_ram.bmp");
     KeyOutColour(screen.pictureFrame, Colour{255, 255, 255}, KeyEqual);
     screen.box = LoadBitmap("Data\\Images\\Box.bmp");
     KeyOutColour(screen.box, Colour{255, 255, 255}, KeyEqual);
-    screen.loadingFont = MakeFontLists(ButtonFace, 60, 20, 0, false, false, false);
-    screen.questionFont = MakeFontLists(ButtonFace, 80, 20, 0, false, false, false);
-    CreateButton(screen.fastLoading, 600, 550, 300, 60, 65, 40, "Fast Loading");
-    CreateButton(screen.coolFire, 100, 550, 300, 60, 85, 40, "Cool Fire");
+    screen.loadingFont = MakeFontLists(ButtonFace, LoadingFontHeight, LoadingFontWidth, 0, false, false, false);
+}
+
+void LoadIntroScreen(IntroScreen& screen) {
+    LoadIntroBackground(screen);
+    LoadIntroRest(screen);
 }
 
 void FreeIntroScreen(IntroScreen& screen) {
@@ -299,12 +372,22 @@ void RunLoading(const IntroScreen& screen, FireState& fire, Texture* fireFrames[
     if (dots.sparkTexture) glDeleteTextures(1, &dots.sparkTexture);
 }
 
-void RunIntro(Texture* fireFrames[], int count) {
-    IntroScreen screen;
-    LoadIntroScreen(screen);
+void RunIntro(Texture* fireFrames[], int count, const IntroSteps& steps) {
+    // The window's first picture: the background alone, the question and
+    // its buttons from the next frame on. Drawn as the choice draws it, but
+    // without the backdrop copy DrawStretched keeps, which the choice's first
+    // frame makes.
+    IntroScreen screen{};
+    LoadIntroBackground(screen);
+    DrawTexture(screen.background, 0, 0, 1000, 1000);
+    PresentFrame();
+    LoadIntroRest(screen);
+    if (steps.afterFirstPicture) steps.afterFirstPicture();
+    bool fastLoading = RunIntroChoice(screen);
+    if (steps.afterChoice) steps.afterChoice();
+    // Seeded after the game's own start-up, which draws its random numbers first.
     auto fire = std::make_unique<FireState>();
     SeedFire(*fire);
-    bool fastLoading = RunIntroChoice(screen);
     RunLoading(screen, *fire, fireFrames, count, fastLoading, FireDotsRound);
     FreeIntroScreen(screen);
 }

@@ -2,6 +2,8 @@
 // loading screen, which simulates a particle fire and photographs it into
 // the fire frames that burning boxes play.
 #pragma once
+#include <functional>
+
 #include "render/text.h"
 #include "render/texture.h"
 
@@ -76,6 +78,18 @@ struct IntroScreen {
     Button fastLoading;
     Button coolFire;
 };
+// Reads and decodes the intro's background on one thread, and makes the
+// glyphs of its fonts on another: the game starts them once its font files
+// are registered, before it opens the window. LoadIntroBackground and
+// LoadIntroRest wait for them and take what they made; until then the game's
+// thread must leave the fonts alone.
+void PreloadIntro();
+// The background, all the window's first picture shows.
+void LoadIntroBackground(IntroScreen& screen);
+// The rest: the question's font, the buttons, the picture frame, the box and
+// the loading line's font.
+void LoadIntroRest(IntroScreen& screen);
+// Both.
 void LoadIntroScreen(IntroScreen& screen);
 void FreeIntroScreen(IntroScreen& screen);
 
@@ -85,9 +99,18 @@ bool RunIntroChoice(const IntroScreen& screen);
 void RunLoading(const IntroScreen& screen, FireState& fire, Texture* fireFrames[], int count, bool fastLoading,
                 FirePointStyle style);
 
-// The whole intro: set-up, the choice, then count loading frames, each
-// filling fireFrames[i] with a 128 x 128 texture whose fire origin lies 68
-// pixels right of and 101 pixels below its top-left corner.
-void RunIntro(Texture* fireFrames[], int count);
+// What the game does during the intro: once its first picture shows (nothing
+// that shows a frame, or a click could be missed), and once a button is
+// chosen, before the fire is seeded and the loading frames start.
+struct IntroSteps {
+    std::function<void()> afterFirstPicture;
+    std::function<void()> afterChoice;
+};
+
+// The whole intro: the background alone as soon as it is loaded, the choice,
+// then count loading frames, each filling fireFrames[i] with a 128 x 128
+// texture whose fire origin lies 68 pixels right of and 101 pixels below its
+// top-left corner.
+void RunIntro(Texture* fireFrames[], int count, const IntroSteps& steps = {});
 // Releases the frames the intro made and empties their slots.
 void FreeFireFrames(Texture* fireFrames[], int count);

@@ -4,10 +4,14 @@
 //
 // Every sound is a file "Data\Sounds\<name>.wav" (16-bit PCM, mono or
 // stereo). A missing or damaged file, or no audio device, is said once on
-// standard error and the game plays on without it. Nothing here blocks a
-// frame: the files are read when the window opens, and asking for a sound
-// only hands it to the mixer.
+// standard error (the files once all are read, or those read so far when the
+// sound stops first) and the game plays on without it. The files are read and
+// made into the device's samples on a loading thread of their own, started
+// once the game's first picture shows, in the order the game first needs
+// them; asking for a sound hands it to the mixer, and only a sound asked for
+// before its file was read waits, for that file alone.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,9 +59,14 @@ bool SoundMuted();
 // when empty).
 void UseNullAudio(const std::string& logPath);
 void UseMixerAudio();
-// Opens the device and reads the files; the window calls it once it is open.
+// Opens the device; the window calls it once it is open. Reads no file.
 void StartAudio();
-// Closes the device and frees the sounds (also done at exit).
+// Starts reading the sound files on the loading thread (once a device is
+// open; again after StopAudio). The game calls it after its first picture;
+// the first sound asked for starts it too.
+void ReadSoundFiles();
+// Stops the loading thread, says what it found wrong so far, closes the
+// device and frees the sounds (also done at exit).
 void StopAudio();
 
 // A WAV file as the game takes it: RIFF, 16-bit PCM, 1 or 2 channels, 8000
@@ -70,3 +79,10 @@ struct WavInfo {
     size_t dataOffset = 0;  // where the samples start in the file
 };
 bool ReadWavInfo(const std::vector<unsigned char>& bytes, WavInfo& info, std::string& why);
+
+// A checked WAV file's samples as a device plays them: 16-bit, `channels` (1
+// or 2) interleaved, `rate` a second. Mono goes to both sides, stereo is
+// averaged into mono, and another rate is met by a windowed-sinc filter. Uses
+// nothing but its arguments, so the loading thread may run it.
+std::vector<int16_t> ConvertSamples(const std::vector<unsigned char>& wav, const WavInfo& info, int rate,
+                                    int channels);

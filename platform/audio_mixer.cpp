@@ -1,7 +1,12 @@
 // The sounds played through SDL_mixer: the music and the two looping effects
-// on channels of their own, the one-shot effects on the rest.
+// on channels of their own, the one-shot effects on the rest. The loading
+// thread makes the files into the device's own samples, which the mixer plays
+// as they are; only a device in a format the loading thread does not make
+// (more than two channels) has the mixer convert the files, here.
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include <utility>
 
 #include "platform/audio_device.h"
 
@@ -29,13 +34,27 @@ public:
         open_ = true;
         Mix_AllocateChannels(AllChannels);
         Mix_ReserveChannels(ReservedChannels);
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_S16SYS && channels >= 1 && channels <= 2)
+            format_ = SampleFormat{rate, channels};
         return true;
     }
-    bool Load(Sound sound, const std::vector<unsigned char>& wav, std::string& why) override {
-        SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), int(wav.size()));
-        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    SampleFormat Format() const override { return format_; }
+    bool Load(Sound sound, ReadySound& ready, std::string& why) override {
+        Mix_Chunk* chunk = nullptr;
+        if (format_.channels > 0) {
+            // The samples stay with the device: a chunk made so only points at them.
+            samples_[int(sound)] = std::move(ready.samples);
+            std::vector<int16_t>& s = samples_[int(sound)];
+            chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(s.data()), Uint32(s.size() * sizeof(int16_t)));
+        } else {
+            SDL_RWops* rw = SDL_RWFromConstMem(ready.wav.data(), int(ready.wav.size()));
+            chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        }
         if (!chunk) {
             why = Mix_GetError();
+            samples_[int(sound)] = {};
             return false;
         }
         chunks_[int(sound)] = chunk;
@@ -61,13 +80,16 @@ public:
         }
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        for (std::vector<int16_t>& s : samples_) s = {};
         open_ = false;
     }
     ~MixerDevice() override { Close(); }
 
 private:
     bool open_ = false;
+    SampleFormat format_;
     Mix_Chunk* chunks_[int(Sound::Count)] = {};
+    std::vector<int16_t> samples_[int(Sound::Count)];
 };
 
 }  // namespace

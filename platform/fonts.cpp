@@ -51,9 +51,11 @@ struct FontState {
     int rasterized = 0;
 };
 
+// Never destroyed: a thread making glyphs ahead of the game (see
+// PreloadIntro) may still be at it while the process ends.
 FontState& Fonts() {
-    static FontState state;
-    return state;
+    static FontState* state = new FontState;
+    return *state;
 }
 
 FT_Library Library() {

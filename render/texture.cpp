@@ -83,6 +83,12 @@ Texture* CreateTexture(int width, int height, const unsigned char* rgb) {
     return t;
 }
 
+Texture* AdoptTexture(int width, int height, unsigned char* rgba) {
+    Texture* t = new Texture{width, height, rgba, 0};
+    Upload(t);
+    return t;
+}
+
 void RefreshTexture(Texture* t) {
     glDeleteTextures(1, &t->glName);
     Upload(t);

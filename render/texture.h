@@ -24,6 +24,10 @@ enum : int { KeyBelow = 1, KeyEqual = 2, KeyAbove = 3 };
 Texture* LoadBitmap(const char* path);
 // Makes a texture from width*height*3 RGB bytes (bottom row first); alpha 255.
 Texture* CreateTexture(int width, int height, const unsigned char* rgb);
+// Makes a texture of width*height*4 RGBA bytes (bottom row first) made with
+// new[], and keeps them as its pixels: nothing is copied, for pictures
+// decoded away from the game's thread.
+Texture* AdoptTexture(int width, int height, unsigned char* rgba);
 // Re-creates the GL texture from the pixels; glName changes.
 void RefreshTexture(Texture* texture);
 // Every channel that is not 255 takes the matching (truncated) component.

@@ -5,12 +5,13 @@
 
 #include "tests/test_support.h"
 
+// The intro's background is the first picture the game loads.
 TEST(Entry, MissingImageEndsWithCodeZeroAndNamesThePath) {
     std::string dir = MakeScratchDir("noimages");
     RunResult r = RunHeadlessGame(dir, "", 2000);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.err.find("I cant find youre  texture"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("Vexdal_(r).bmp"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Metal.bmp"), std::string::npos) << r.err;
 }
 
 TEST(Entry, ScriptedCloseEndsWithCodeZero) {
