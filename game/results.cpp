@@ -83,6 +83,7 @@ bool StoreRunIfFaster(const char* folder, const std::vector<GhostFrame>& run) {
 void ShowWinScreen(const Ghost& ghost, const char* folder, int& menuReturnCount, Settings& settings,
                    const std::vector<GhostFrame>& run) {
     ResultFonts fonts = MakeResultFonts();
+    const std::string keys = KeysLine();
     PlayEffect(Sound::Win);  // heard with the screen's first frame
     CountWin(settings);
     SaveSettings(settings);
@@ -93,7 +94,7 @@ void ShowWinScreen(const Ghost& ghost, const char* folder, int& menuReturnCount,
         PrintText(100, 400, fonts.title, "You are winner");
         PrintText(200, 570, fonts.line, line);
         SetColour(ResultTextColour);
-        PrintText(150, 700, fonts.line, KeysLine().c_str());
+        PrintText(150, 700, fonts.line, keys.c_str());
         if (ResultKeys(menuReturnCount)) break;
     }
     FreeResultFonts(fonts);
@@ -101,6 +102,7 @@ void ShowWinScreen(const Ghost& ghost, const char* folder, int& menuReturnCount,
 
 void ShowLossScreen(Settings& settings, int& menuReturnCount) {
     ResultFonts fonts = MakeResultFonts();
+    const std::string keys = KeysLine();
     // A level of no pack (zorblat --level) keeps no count, so none is shown.
     bool counted = LossCounter(settings, ChosenLevel(settings)) != nullptr;
     int losses = CountLoss(settings);
@@ -111,7 +113,7 @@ void ShowLossScreen(Settings& settings, int& menuReturnCount) {
         SetColour(ResultTextColour);
         PrintText(150, 400, fonts.title, "You are loser");
         SetColour(ResultTextColour);
-        PrintText(150, 700, fonts.line, KeysLine().c_str());
+        PrintText(150, 700, fonts.line, keys.c_str());
         if (counted) PrintText(200, 570, fonts.line, countLine);
         if (ResultKeys(menuReturnCount)) break;
     }

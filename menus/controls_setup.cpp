@@ -19,8 +19,6 @@ const int MessageX = 140, MessageY = 722;
 const Colour LabelColour{255, 128, 0};
 const Colour MessageColour{255, 220, 120};
 
-std::string KeyName(int scancode) { return KeyShownName(scancode); }
-
 void SetLabel(Button& button, const std::string& text) {
     std::snprintf(button.label, sizeof button.label, "%s", text.c_str());
 }
@@ -61,7 +59,7 @@ void ClosePage(SetupPage& page) {
 // The buttons show the bound keys, or what the waiting one waits for.
 void Label(SetupPage& page, const RebindState& state, const Controls& controls) {
     for (int a = 0; a < KeyActCount; ++a)
-        SetLabel(page.keys[a], a == state.keyWaiting ? "press a key" : KeyName(controls.keys[a]));
+        SetLabel(page.keys[a], a == state.keyWaiting ? "press a key" : KeyShownName(controls.keys[a]));
     for (int a = 0; a < PadActCount; ++a)
         SetLabel(page.pad[a], a == state.padWaiting ? "press it" : PadButtonName(controls.pad[a]));
 }
@@ -98,16 +96,16 @@ bool TakeKey(RebindState& state, Controls& controls, int scancode) {
     }
     Act act = Act(state.keyWaiting);
     if (!KeyCanBeBound(scancode)) {
-        state.message = KeyName(scancode) + " belongs to the system: press another";
+        state.message = KeyShownName(scancode) + " belongs to the system: press another";
         return false;
     }
     state.keyWaiting = -1;
     int old = controls.keys[int(act)];
     int other = BindKey(controls, act, scancode);
-    state.message = std::string(ActName(act)) + " now takes " + KeyName(scancode);
+    state.message = std::string(ActName(act)) + " now takes " + KeyShownName(scancode);
     if (other >= 0)
         state.message += ", which " + std::string(ActName(Act(other))) + " had: " + ActName(Act(other)) +
-                         " now takes " + KeyName(old);
+                         " now takes " + KeyShownName(old);
     return old != scancode;
 }
 

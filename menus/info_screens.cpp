@@ -76,21 +76,17 @@ void CloseInfoPage(InfoPage& page) {
     page = InfoPage{nullptr, 0};
 }
 
-// The loop of the controls and credits screens: the lines in half-transparent
-// orange over the metal (and the small ones in a smaller font), until "Back".
-void RunTextScreen(const Button& backButton, const ScreenLine* lines, int lineCount,
-                   const ScreenLine* smallLines = nullptr, int smallCount = 0) {
+// The loop of the credits screen: the lines in half-transparent orange over
+// the metal, until "Back".
+void RunTextScreen(const Button& backButton, const ScreenLine* lines, int lineCount) {
     InfoPage page = OpenInfoPage();
-    int smallFont = smallCount > 0 ? MakeFontLists(ButtonFace, PadFontHeight, PadFontWidth, 0, false, false, false) : 0;
     for (;;) {
         DrawStretched(0, 0, 1000, 800, page.metal);
         glColor4f(1.0f, 0.5f, 0.0f, 0.6f);
         for (int i = 0; i < lineCount; ++i) PrintText(lines[i].x, lines[i].y, page.fontBase, lines[i].text);
-        for (int i = 0; i < smallCount; ++i) PrintText(smallLines[i].x, smallLines[i].y, smallFont, smallLines[i].text);
         if (DrawButton(backButton)) break;
         EndMenuPass(nullptr, MenuPassSleepMs);
     }
-    FreeFontLists(smallFont);
     CloseInfoPage(page);
 }
 

@@ -19,15 +19,12 @@ namespace {
 
 using soak::Click;
 using soak::LevelScreenShown;
-using soak::ListShown;
 using soak::MainMenuShown;
 using soak::PackMenuShown;
 
 const char* const PackLevel = "/Data/levels/ZB_V.R.N/level1";
-const std::string ToFirstLevel = MainMenuShown + Click(500, 150) + PackMenuShown + Click(500, 250) + ListShown +
-                                 Click(500, 50) + LevelScreenShown + Click(880, 765);
-// Both result screens draw their texts in one colour; the title shows it first.
-const std::string ResultShown = "+0 waitregion 100 260 900 440 143 73 73 0\n";
+const std::string ToFirstLevel = MainMenuShown + soak::ToFirstLevel();
+using soak::ResultShown;
 
 std::vector<long> SettingsNumbers(const std::string& dir) {
     std::istringstream in(ReadText(dir + "/Data/settings.save"));

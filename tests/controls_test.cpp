@@ -28,7 +28,6 @@ enum : int { PadA = 0, PadB = 1, PadX = 2, PadBack = 4 };
 
 const std::string AboutShown = "+0 waitpixel 784 744 150 150 150\n";  // its "Controls"
 const std::string SetupShown = "+0 waitpixel 254 184 150 150 150\n";  // the first key's button
-const std::string ResultScreenShown = "+0 waitregion 100 260 900 440 143 73 73 0\n";
 
 Controls Parsed(const std::string& text) {
     Preferences p;
@@ -115,8 +114,7 @@ TEST(ControlsFile, AboutLinesShowTheBoundKeys) {
 // entry: on a menu button, on the pad's A over one, on Up in a level, and
 // on the intro's "Cool Fire" before its first picture.
 TEST(QuickHands, ATapShorterThanAFrameCounts) {
-    std::string toLevel = soak::MainMenuShown + Click(500, 150) + soak::PackMenuShown + Click(500, 250) +
-                          soak::ListShown + Click(500, 50) + soak::LevelScreenShown + Click(880, 765);
+    std::string toLevel = soak::MainMenuShown + soak::ToFirstLevel();
     struct Case {
         const char* name;
         std::string script;

@@ -15,11 +15,19 @@ inline const std::string ListShown = "+0 waitpixel 404 29 150 150 150\n";       
 inline const std::string LevelScreenShown = "+0 waitpixel 784 744 150 150 150\n";  // its "Play"
 inline const std::string OptionsShown = "+0 waitpixel 104 574 150 150 150\n";    // "Customize my Punk"
 inline const std::string BackShown = "+0 waitpixel 100 750 150 150 150\n";       // "Back", bottom left
+// Both result screens draw their texts in one colour; the title shows it first.
+inline const std::string ResultShown = "+0 waitregion 100 260 900 440 143 73 73 0\n";
 
 // A click: pressed, and let go 50 ms of game time later, inside the pause
 // that follows a press, so that no press carries into the next screen.
 inline std::string Click(int x, int y) {
     return "+1 mouse " + std::to_string(x) + " " + std::to_string(y) + "\n+0 lbutton down\n+50ms lbutton up\n";
+}
+
+// From the main menu: "Play", "Easy", level 1 and its "Play".
+inline std::string ToFirstLevel() {
+    return Click(500, 150) + PackMenuShown + Click(500, 250) + ListShown + Click(500, 50) + LevelScreenShown +
+           Click(880, 765);
 }
 
 inline std::string Cycle() {
@@ -31,8 +39,7 @@ inline std::string Cycle() {
     s += Click(500, 250) + OptionsShown + Click(750, 605) + BackShown + Click(70, 765) + OptionsShown +
          Click(70, 765) + MainMenuShown;  // the ghost
     // "Play", "Easy", level 1 and its "Play"; a few frames, 'R', a few more, 'Z'.
-    s += Click(500, 150) + PackMenuShown + Click(500, 250) + ListShown + Click(500, 50) + LevelScreenShown +
-         Click(880, 765);
+    s += ToFirstLevel();
     s += "+10 key RIGHT down\n+10 key RIGHT up\n+0 key R down\n+40ms key R up\n+10 key Z down\n+1 key Z up\n";
     s += PackMenuShown + Click(70, 765) + MainMenuShown;
     return s;
