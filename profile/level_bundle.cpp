@@ -355,9 +355,52 @@ bool ReadBundle(const std::string& text, LevelBundle& bundle, std::string& why) 
     return true;
 }
 
+namespace {
+
+// The sixteen characters a level and its proof are mostly made of.
+constexpr char CommonBytes[] = "0123456789 \nLRU-";
+constexpr int LiteralBits = 5, RareLiteralBits = 10, CopyBits = 18;
+
+int CommonIndex(char c) {
+    for (int i = 0; i < 16; ++i)
+        if (CommonBytes[i] == c) return i;
+    return -1;
+}
+
+int LiteralCost(char c) { return CommonIndex(c) >= 0 ? LiteralBits : RareLiteralBits; }
+
+struct BitWriter {
+    std::string bytes;
+    int used = 8;  // bits used in the last byte
+    void Put(uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) {
+            if (used == 8) {
+                bytes += '\0';
+                used = 0;
+            }
+            if (value >> i & 1) bytes.back() = char(bytes.back() | (1 << used));
+            ++used;
+        }
+    }
+};
+
+struct BitReader {
+    const std::string& bytes;
+    size_t at = 0;  // the next bit
+    bool Get(int count, uint32_t& value) {
+        if (at + size_t(count) > bytes.size() * 8) return false;
+        value = 0;
+        for (int i = 0; i < count; ++i, ++at) value |= uint32_t(bytes[at / 8] >> (at % 8) & 1) << i;
+        return true;
+    }
+};
+
+}  // namespace
+
 std::string PackLz(const std::string& bytes) {
     // Hash chains over the three bytes at each place find the longest copy
-    // among the nearest candidates.
+    // among the nearest candidates; a copy is taken when it costs fewer bits
+    // than the literals it stands for.
     constexpr size_t HashSize = 1 << 12;
     constexpr int MaxTries = 64;
     std::vector<long> head(HashSize, -1), previous(bytes.size(), -1);
@@ -371,74 +414,78 @@ std::string PackLz(const std::string& bytes) {
         previous[i] = head[h];
         head[h] = long(i);
     };
-    std::string out;
-    size_t flagAt = 0;
-    int item = 8;
+    BitWriter out;
     for (size_t i = 0; i < bytes.size();) {
-        if (item == 8) {
-            flagAt = out.size();
-            out += '\0';
-            item = 0;
-        }
         size_t bestLength = 0, bestDistance = 0;
+        int bestSaving = 0;
         if (i + LzMinCopy <= bytes.size()) {
             long candidate = head[hash(i)];
             for (int tries = 0; candidate >= 0 && tries < MaxTries; ++tries, candidate = previous[size_t(candidate)]) {
                 size_t distance = i - size_t(candidate);
                 if (distance > LzWindow) break;
                 size_t length = 0;
+                int literals = 0;
                 while (length < LzMaxCopy && i + length < bytes.size() &&
                        bytes[size_t(candidate) + length] == bytes[i + length])
-                    ++length;
-                if (length > bestLength) {
+                    literals += LiteralCost(bytes[i + length++]);
+                if (length >= LzMinCopy && literals - CopyBits > bestSaving) {
+                    bestSaving = literals - CopyBits;
                     bestLength = length;
                     bestDistance = distance;
                     if (length == LzMaxCopy) break;
                 }
             }
         }
-        if (bestLength >= LzMinCopy) {
-            out[flagAt] = char(out[flagAt] | (1 << item));
-            size_t d = bestDistance - 1;
-            out += char(d & 0xff);
-            out += char((d >> 8) | ((bestLength - LzMinCopy) << 4));
+        if (bestLength > 0) {
+            out.Put(3, 2);
+            out.Put(uint32_t(bestDistance - 1), 12);
+            out.Put(uint32_t(bestLength - LzMinCopy), 4);
             for (size_t k = 0; k < bestLength; ++k) insert(i + k);
             i += bestLength;
         } else {
-            out += bytes[i];
+            int common = CommonIndex(bytes[i]);
+            if (common >= 0) {
+                out.Put(0, 1);
+                out.Put(uint32_t(common), 4);
+            } else {
+                out.Put(1, 2);
+                out.Put(uint8_t(bytes[i]), 8);
+            }
             insert(i);
             ++i;
         }
-        ++item;
     }
-    return out;
+    return out.bytes;
 }
 
 bool UnpackLz(const std::string& packed, size_t size, std::string& bytes) {
     bytes.clear();
     bytes.reserve(size);
-    size_t at = 0;
+    BitReader in{packed};
+    uint32_t kind = 0, value = 0, extra = 0;
     while (bytes.size() < size) {
-        if (at >= packed.size()) return false;
-        uint8_t flags = uint8_t(packed[at++]);
-        int item = 0;
-        for (; item < 8 && bytes.size() < size; ++item) {
-            if (flags >> item & 1) {
-                if (at + 2 > packed.size()) return false;
-                size_t b0 = uint8_t(packed[at]), b1 = uint8_t(packed[at + 1]);
-                at += 2;
-                size_t distance = (b0 | (b1 & 0x0f) << 8) + 1, length = (b1 >> 4) + LzMinCopy;
-                if (distance > bytes.size() || length > size - bytes.size()) return false;
-                size_t from = bytes.size() - distance;
-                for (size_t k = 0; k < length; ++k) bytes += bytes[from + k];
-            } else {
-                if (at >= packed.size()) return false;
-                bytes += packed[at++];
-            }
+        if (!in.Get(1, kind)) return false;
+        if (kind == 0) {
+            if (!in.Get(4, value)) return false;
+            bytes += CommonBytes[value];
+            continue;
         }
-        if (item < 8 && (flags >> item) != 0) return false;
+        if (!in.Get(1, kind)) return false;
+        if (kind == 0) {
+            if (!in.Get(8, value)) return false;
+            bytes += char(value);
+            continue;
+        }
+        if (!in.Get(12, value) || !in.Get(4, extra)) return false;
+        size_t distance = size_t(value) + 1, length = size_t(extra) + LzMinCopy;
+        if (distance > bytes.size() || length > size - bytes.size()) return false;
+        size_t from = bytes.size() - distance;
+        for (size_t k = 0; k < length; ++k) bytes += bytes[from + k];
     }
-    return at == packed.size();
+    // Only zero bits may fill the last byte, and no byte may follow it.
+    if ((in.at + 7) / 8 != packed.size()) return false;
+    uint32_t rest = 0;
+    return in.Get(int(packed.size() * 8 - in.at), rest) && rest == 0;
 }
 
 std::string BundleCode(const LevelBundle& bundle) {

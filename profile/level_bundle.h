@@ -45,19 +45,23 @@
 //   size    the unpacked text's length, a LEB128 number (7 bits a byte, low
 //           first, high bit set on all but the last), at most 65536: a larger
 //           one is refused before unpacking
-//   packed  the unpacked text packed with the LZSS below
+//   packed  the unpacked text packed as below
 //   crc     CRC-32 of the unpacked text, 4 bytes, low byte first
 //
 // The unpacked text is name, author, level and proof (the same texts as the
 // file's, line ends LF) joined by single zero bytes: exactly three zeros.
 //
-// The LZSS: a flag byte precedes each group of up to 8 items and tells them
-// apart, low bit first: 0 is a literal (one byte, copied), 1 is a copy (two
-// bytes: b0 | (b1 & 0x0f) << 8 is the distance back minus 1, 1-4096, and
-// (b1 >> 4) + 3 is the length, 3-18; a copy may overlap what it writes). The
-// stream ends when the declared size is reached: every later flag bit must be
-// 0 and no byte may follow; a copy reaching before the start or past the size
-// is damage.
+// The packing, an LZSS with short codes for the characters levels and proofs
+// are made of, is a stream of bits, each byte's low bit first, a field's low
+// bit first. Items follow one another:
+//   0  + 4 bits i               the character "0123456789 \nLRU-"[i]
+//   10 + 8 bits b               the byte b
+//   11 + 12 bits d + 4 bits n   a copy of n + 3 bytes (3-18) from d + 1 bytes
+//                               back (1-4096); a copy may overlap what it writes
+// (the first bit read decides 0 or 1x, the second 10 or 11). The stream ends
+// when the declared size is reached: the rest of its last byte must be zero
+// bits and no byte may follow; a copy reaching before the start or past the
+// size is damage, as is a stream ending early.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -96,7 +100,7 @@ bool ReadBundleCode(const std::string& code, LevelBundle& bundle, std::string& w
 
 // CRC-32 (IEEE 802.3, reflected, as zip and PNG use).
 uint32_t Crc32(const std::string& bytes);
-// The LZSS above: packs any bytes.
+// The packing above: packs any bytes.
 std::string PackLz(const std::string& bytes);
 // Unpacks exactly `size` bytes from the whole of `packed`; false on damage.
 bool UnpackLz(const std::string& packed, size_t size, std::string& bytes);

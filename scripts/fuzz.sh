@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes the game's file readers, and the level writer against the level
-# reader (level_roundtrip), with libFuzzer under AddressSanitizer and
+# Fuzzes the game's file readers, the level writer against the level
+# reader (level_roundtrip), and the shared level's file and chat code (bundle), with libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer, in build-fuzz/ (clang):
-#   scripts/fuzz.sh <bmp|level|level_roundtrip|ghost|settings|all> [seconds per target, default 600]
-# "all" runs the five targets two at a time. Everything runs under nice -n 19.
+#   scripts/fuzz.sh <bmp|level|level_roundtrip|ghost|settings|bundle|all> [seconds per target, default 600]
+# "all" runs the six targets two at a time. Everything runs under nice -n 19.
 # Seeds are made fresh from the game files of the plain build (build-rel/); what the fuzzer finds
 # stays in build-fuzz/corpus/<target>/, crashing inputs in
 # build-fuzz/artifacts/<target>/, and the output in build-fuzz/logs/<target>.log.
@@ -13,23 +13,29 @@ root=$(pwd)
 what=${1:-}
 seconds=${2:-600}
 case "$what" in
-  bmp|level|level_roundtrip|ghost|settings) targets=("$what") ;;
-  all) targets=(bmp level level_roundtrip ghost settings) ;;
-  *) echo "usage: scripts/fuzz.sh <bmp|level|level_roundtrip|ghost|settings|all> [seconds]" >&2; exit 2 ;;
+  bmp|level|level_roundtrip|ghost|settings|bundle) targets=("$what") ;;
+  all) targets=(bmp level level_roundtrip ghost settings bundle) ;;
+  *) echo "usage: scripts/fuzz.sh <bmp|level|level_roundtrip|ghost|settings|bundle|all> [seconds]" >&2; exit 2 ;;
 esac
 
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DZORBLAT_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-nice -n 19 cmake --build "$build" -j2 --target fuzz_all
+# Only the fuzzers asked for, and the two seed writers.
+fuzzers=()
+for t in "${targets[@]}"; do fuzzers+=("fuzz_$t"); done
+nice -n 19 cmake --build "$build" -j2 --target "${fuzzers[@]}" fuzz_seeds fuzz_bundle_seeds
 # The game files that seed the fuzzers come from the plain build of the game
-# data (g++, build-rel): the generated images and the level folders.
-cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-nice -n 19 cmake --build build-rel -j2 --target game_images game_levels
+# data (g++, build-rel): the generated images and the level folders. The
+# bundle fuzzer alone needs none of them (its seeds come from levels/).
+if [ "${targets[*]}" != bundle ]; then
+  cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  nice -n 19 cmake --build build-rel -j2 --target game_images game_levels
+fi
 
 game=build-rel/game/Data
 seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds"/{bmp,level,ghost,settings} "$build/logs"
+mkdir -p "$seeds"/{bmp,level,ghost,settings,bundle} "$build/logs"
 
 # BMP: the generated images small enough to decode quickly, whole.
 find "$game/Images" -name '*.bmp' -size -64k -exec cp {} "$seeds/bmp/" \; 2>/dev/null || true
@@ -42,9 +48,12 @@ if [ -d "$game/levels" ]; then
     if [ -f "$(dirname "$f")/wghost.pg" ]; then cp "$(dirname "$f")/wghost.pg" "$seeds/ghost/wghost$n.pg"; fi
   done < <(find "$game/levels" -name level.txt -print0)
 fi
-if [ "$n" -eq 0 ]; then echo "fuzz: no levels in $game/levels yet; the level fuzzer starts from nothing" >&2; fi
+if [ "$n" -eq 0 ] && [ "${targets[*]}" != bundle ]; then echo "fuzz: no levels in $game/levels yet; the level fuzzer starts from nothing" >&2; fi
 # Saved settings and recorded runs, written by the game's own writers.
 "$build/fuzz/fuzz_seeds" "$seeds/settings" "$seeds/ghost"
+# Shared levels made from the source levels and their proofs: files, codes and
+# the codes' raw payloads.
+"$build/fuzz/fuzz_bundle_seeds" levels "$seeds/bundle" >/dev/null
 
 # The text formats share a few tokens worth trying.
 cat >"$seeds/text.dict" <<'DICT'
@@ -70,6 +79,28 @@ cat >"$seeds/text.dict" <<'DICT'
 "\x0d\x0a"
 DICT
 
+# And the shared level's words.
+cat >"$seeds/bundle.dict" <<'DICT'
+"zorblat-level 1"
+"zorblat-level "
+"name "
+"author "
+"author"
+"level "
+"proof "
+"end "
+"ZL1:"
+"ZL2:"
+" R"
+" LU"
+" RU"
+" -"
+"# "
+"\x0d\x0a"
+"CON"
+"COM1"
+DICT
+
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:allocator_may_return_null=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
@@ -80,6 +111,7 @@ run_one() {
   local extra=() seeded="$seeds/${t%_roundtrip}"
   case "$t" in
     bmp) extra=(-max_len=65536) ;;
+    bundle) extra=(-max_len=16384 -dict="$seeds/bundle.dict") ;;
     *) extra=(-max_len=16384 -dict="$seeds/text.dict") ;;
   esac
   echo "fuzz: $t for ${seconds}s (log $build/logs/$t.log)"

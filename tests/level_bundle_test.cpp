@@ -281,7 +281,7 @@ TEST(LevelBundle, DamagedOrHostileCodesAreRefused) {
             {"a declared gigabyte", CodeOf(size_t(1) << 30, floodPacked, 0), "too big"},
             {"a declared 300 KB that unpacks so", CodeOf(flood.size(), floodPacked, Crc32(flood)), "too big"},
             {"a stream past its size", CodeOf(60000, floodPacked, Crc32(flood.substr(0, 60000))), "damaged"},
-            {"a copy before the start", CodeOf(3, std::string("\x01\x00\x00", 3), 0), "damaged"},
+            {"a copy before the start", CodeOf(3, std::string("\x03\x00\x00", 3), 0), "damaged"},
         },
         ReadBundleCode);
     EXPECT_LT(CodeOf(flood.size(), floodPacked, 0).size(), MaxBundleCodeChars);  // the flood itself fits the cap
@@ -325,10 +325,9 @@ TEST(LevelBundle, PackingUnpacksToTheSameBytes) {
         std::string packed = PackLz(c.bytes), unpacked;
         ASSERT_TRUE(UnpackLz(packed, c.bytes.size(), unpacked));
         EXPECT_EQ(unpacked, c.bytes);
-        EXPECT_LE(packed.size(), c.bytes.size() + (c.bytes.size() + 7) / 8);
-        // The size must be exact: one short leaves a byte, one over runs out.
-        if (!c.bytes.empty()) EXPECT_FALSE(UnpackLz(packed, c.bytes.size() - 1, unpacked));
-        EXPECT_FALSE(UnpackLz(packed, c.bytes.size() + 1, unpacked));
+        EXPECT_LE(packed.size(), (c.bytes.size() * 10 + 7) / 8);  // a rare byte alone costs 10 bits
+        // Bytes past the stream's end are damage.
+        EXPECT_FALSE(UnpackLz(packed + '\0', c.bytes.size(), unpacked));
     }
-    EXPECT_LT(PackLz(std::string(MaxBundleUnpacked, 'a')).size(), MaxBundleUnpacked / 8);
+    EXPECT_LT(PackLz(std::string(MaxBundleUnpacked, 'a')).size(), MaxBundleUnpacked / 7);
 }
