@@ -20,7 +20,8 @@
 //                            from "zorblat-level" to the LF before "end", in
 //                            8 lowercase hex digits
 //
-// Nothing may follow the end line but line ends. The sections keep their text
+// A reader takes the name, author, level and proof lines in any order, each
+// once. Nothing may follow the end line but line ends. The sections keep their text
 // line by line: every line ends with LF (CR LF becomes LF, a last line without
 // one gets it), so a bundle read back holds its texts in that form.
 //
@@ -40,7 +41,8 @@
 // THE CODE (BundleCode / ReadBundleCode). "ZL1:" then the payload in base64url
 // (A-Z a-z 0-9 - _, no padding). A reader ignores whitespace and line breaks
 // anywhere in it (chat clients wrap), and refuses more than 100000 code
-// characters before decoding anything. The payload, in bytes:
+// characters before decoding anything (every shareable bundle's code is well
+// under it: at most about 82000). The payload, in bytes:
 //
 //   size    the unpacked text's length, a LEB128 number (7 bits a byte, low
 //           first, high bit set on all but the last), at most 65536: a larger

@@ -137,6 +137,31 @@ TEST(LevelBundle, EveryGameLevelComesBackTheSameAsFileAndAsCode) {
                 longest, codeChars, fileBytes);
 }
 
+// The largest bundle the rules allow, of the characters that pack worst,
+// still goes both ways: the code's cap leaves room for it.
+TEST(LevelBundle, TheLargestShareableBundleComesBack) {
+    std::mt19937 random(11);
+    auto noise = [&](size_t length, const std::string& from) {
+        std::string text;
+        while (text.size() < length) text += from[random() % from.size()];
+        return text;
+    };
+    std::string printable;
+    for (char c = '!'; c <= '~'; ++c) printable += c;
+    LevelBundle largest = {"a" + noise(30, "+,;=[]{}") + "z", "a" + noise(31, printable),
+                           "1" + noise(MaxBundleLevel - 2, "+.") + "\n", "1 R\n"};
+    while (largest.proofText.size() + 100 <= MaxBundleProof) largest.proofText += "#" + noise(98, printable) + "\n";
+    std::string why;
+    ASSERT_TRUE(CheckBundle(largest, why)) << why;
+    LevelBundle fromFile, fromCode;
+    ASSERT_TRUE(ReadBundle(FormatBundle(largest), fromFile, why)) << why;
+    EXPECT_TRUE(Same(fromFile, largest));
+    ASSERT_TRUE(ReadBundleCode(BundleCode(largest), fromCode, why)) << why;
+    EXPECT_TRUE(Same(fromCode, largest));
+    std::printf("the largest shareable bundle: a %zu-byte file, a %zu-character code\n", FormatBundle(largest).size(),
+                BundleCode(largest).size());
+}
+
 TEST(LevelBundle, TextsAreKeptLineByLineWithLfEnds) {
     LevelBundle loose = {"Loose", "", "0 0\r\n80 710", "17 R\r\n# a comment\n\n6 RU"};
     LevelBundle tidy = {"Loose", "", "0 0\n80 710\n", "17 R\n# a comment\n\n6 RU\n"};
