@@ -304,8 +304,8 @@ bool ReadBundle(const std::string& text, LevelBundle& bundle, std::string& why) 
         const std::string& line = lines[n];
         if (StartsWith(line, "end ") || line == "end") break;
         long count = -1;
-        if (!haveName && StartsWith(line, "name ")) {
-            read.name = line.substr(5);
+        if (!haveName && (line == "name" || StartsWith(line, "name "))) {
+            read.name = line.size() > 5 ? line.substr(5) : "";
             haveName = true;
         } else if (!haveAuthor && (line == "author" || StartsWith(line, "author "))) {
             read.author = line.size() > 7 ? line.substr(7) : "";

@@ -256,6 +256,7 @@ TEST(LevelBundle, DamagedOrHostileFilesAreRefused) {
             {"no author line", Resealed(Replaced(good, "author Mo\n", "")), "no author line"},
             {"an unknown line", Resealed(Replaced(good, "author Mo\n", "author Mo\ncolour red\n")),
              "line 4 is not understood: colour red"},
+            {"an empty name", Resealed(Replaced(good, "name Tower", "name")), "the level has no name"},
             {"a second name", Resealed(Replaced(good, "author Mo\n", "author Mo\nname Two\n")), "not understood"},
             {"a count with a sign", Resealed(Replaced(good, "level 4", "level +4")), "not understood"},
             {"more after the end", good + "level 1\n1\n", "follows its end line"},
