@@ -9,6 +9,7 @@
 #include <string>
 
 #include "profile/level_bundle.h"
+#include "profile/level_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -56,12 +57,12 @@ int main(int argc, char** argv) {
     int n = 0;
     bool ok = true;
     for (const auto& entry : fs::recursive_directory_iterator(argv[1])) {
-        if (entry.path().filename() != "level.txt") continue;
-        fs::path folder = entry.path().parent_path();
-        if (!fs::exists(folder / "solution.txt")) continue;
+        if (entry.path().filename() != LevelFileName(LevelFile::Level)) continue;
+        fs::path folder = entry.path().parent_path(), proof = folder / LevelFileName(LevelFile::Solution);
+        if (!fs::exists(proof)) continue;
         ++n;
         LevelBundle bundle{folder.filename().string(), n % 2 ? "the studio" : "", ReadText(entry.path()),
-                           ReadText(folder / "solution.txt")};
+                           ReadText(proof)};
         std::string file = FormatBundle(bundle), code = BundleCode(bundle), crlf, wrapped;
         for (char c : file) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
         for (size_t i = 0; i < code.size(); ++i) wrapped += code[i] + std::string(i % 60 == 59 ? "\n" : "");
