@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "editor/editor_state.h"
 #include "editor/model.h"
 #include "game/play.h"
 #include "menus/intro.h"
@@ -44,56 +45,11 @@ const Colour PathColour{120, 255, 140};  // the proof's winning path
 const int BarTop = 772;
 const size_t LevelFileLimit = 4u << 20;
 
-// The presses of a frame: a key that went down since the frame before, even
-// if it is up again already.
-struct KeyEdges {
-    long before[256] = {};
-    bool Pressed(int key) const { return KeyPresses(key) != before[key & 0xff]; }
-    void Next() {
-        for (int k = 0; k < 256; ++k) before[k] = KeyPresses(k);
-    }
-};
-
-// The solver at work on a copy of the level, on a thread of its own.
-struct Proof {
-    std::unique_ptr<Level> level;
-    std::string text;  // the level text it proves
-    SolveResult result;
-    std::atomic<long> explored{0};
-    std::atomic<bool> cancel{false};
-    std::atomic<bool> done{false};
-    long startedMs = 0;
-    std::thread worker;
-};
-
-const FramePacing ProofPacing{PacingHeadless, 0, StoredGhostClockStartMs};
-
-struct Editor {
-    std::string folder;
-    EditorModel model;
-    Settings settings;
-    Skin skin{};
-    int font = 0;
-    Piece tool = Piece::Platform;
-    PieceAt held;
-    int fromX = 0, fromY = 0;
-    bool pressed = false;
-    std::vector<GhostFrame> trail;
-    std::string message;
-    std::unique_ptr<Proof> proof;      // while the solver works
-    InputSequence proved;              // the winning keys of the last proof
-    std::string provedText;            // the level text they win
-    std::vector<PlayerPoint> provedPath;
-    Texture* fireFrames[FireFrameCount] = {};  // made once, at the first test play
-    bool help = false;
-    // The game started by "Play in game", watched by a thread of its own.
-    std::thread game;
-    std::atomic<bool> gameRunning{false};
-    std::atomic<int> gameCode{0};
-    bool gameReported = true;
-};
+}  // namespace
 
 bool Proved(const Editor& e) { return !e.proved.empty() && e.provedText == e.model.Text(); }
+
+namespace {
 
 void StartProof(Editor& e) {
     e.proof = std::make_unique<Proof>();
