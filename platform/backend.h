@@ -4,6 +4,7 @@
 // starts; the public calls ask it, and nothing else tests which one it is.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct PlatformBackend {
     // The SDL video driver to ask for; nullptr for the system's own.
@@ -27,6 +28,9 @@ struct PlatformBackend {
     int64_t (*calendarTime)();
     // Whether errors are shown in a message box as well as on standard error.
     bool showsMessageBoxes;
+    // The clipboard: the system's, or the headless run's own.
+    std::string (*readClipboard)();
+    bool (*writeClipboard)(const std::string& text);
 };
 
 const PlatformBackend& WindowBackend();
@@ -59,6 +63,11 @@ void PadSteers(bool left, bool right, bool up, bool down);
 void ReleasePad();
 // Forgets every press not yet done with: for input set directly by tests.
 void DropPendingPresses();
+// The window's close button, from either backend: false when the program
+// holds closes (the request is then kept), true when it should end now.
+bool WindowCloseEnds();
+// A file dropped onto the window, kept for TakeDroppedFile.
+void FileDropped(const std::string& path);
 
 // A window's size in its own units and its drawable's in pixels (larger on
 // high-DPI screens).

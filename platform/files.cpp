@@ -179,6 +179,14 @@ void RemoveStaleTemporaries(const fs::path& target) {
 
 std::string MapGamePath(const char* gamePath) { return MapUnder("", gamePath); }
 
+std::string PlayerFilesFolder() {
+    const Saving& saving = CurrentSaving();
+    if (!saving.enabled) return std::string();
+    if (!saving.folder.empty()) return saving.folder;
+    std::error_code ec;
+    return HostString(fs::current_path(ec));
+}
+
 std::string FindGameFile(const char* gamePath) {
     std::string path = gamePath ? gamePath : "";
     if (IsRelative(path)) {

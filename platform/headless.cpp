@@ -43,6 +43,7 @@ struct HeadlessState {
     WindowShape windowed = shape;
     bool fullscreen = false;
     double pointerX = 0, pointerY = 0;  // in window units
+    std::string clipboard;              // the run's own clipboard
 };
 
 HeadlessState& State() {
@@ -104,7 +105,12 @@ void ApplyInput(long frame) {
                 // The pad's events arrive before the next frame is drawn.
                 PumpPadEvents();
                 break;
-            case EventKind::Close: std::fflush(stdout); std::exit(0);
+            case EventKind::Close:
+                if (!WindowCloseEnds()) break;
+                std::fflush(stdout);
+                std::exit(0);
+            case EventKind::Drop: FileDropped(e.text); break;
+            case EventKind::Clipboard: s.clipboard = e.text; break;
             case EventKind::Step: s.options.presentStepMs = e.ms; break;
             default: break;
         }
@@ -152,6 +158,9 @@ void ApplyOutput(long frame) {
             std::printf("probe %ld %d %d %d %d %d\n", frame, e.a, e.b, rgb[0], rgb[1], rgb[2]);
         } else if (e.kind == EventKind::Log) {
             std::printf("log %ld %s\n", frame, e.text.c_str());
+        } else if (e.kind == EventKind::PrintClipboard) {
+            std::printf("clipboard %ld %s\n", frame, s.clipboard.c_str());
+            std::fflush(stdout);
         } else if (e.kind == EventKind::Memory) {
             std::printf("memory %ld %ld 0x%x\n", frame, ResidentKb(), unsigned(glGetError()));
         } else if (e.kind == EventKind::Copy) {
@@ -222,7 +231,12 @@ int64_t Calendar() { return Virtual() ? State().options.calendarTime : int64_t(s
 
 const PlatformBackend& HeadlessBackend() {
     static const PlatformBackend backend{VideoDriver, false, Show, BeforeSwap, AfterSwap, Started, Pump, Sleep,
-                                         ClockMs, Counter, Frequency, Calendar, false};
+                                         ClockMs, Counter, Frequency, Calendar, false,
+                                         [] { return State().clipboard; },
+                                         [](const std::string& text) {
+                                             State().clipboard = text;
+                                             return true;
+                                         }};
     return backend;
 }
 

@@ -56,6 +56,10 @@ void UseHeadlessPlatform(const HeadlessOptions& options);
 //   log <text>                    prints "log <frame> <text>"
 //   memory                        prints "memory <frame> <resident kB> <GL error, 0x0 for none>"
 //   close                         closes the window: the process ends with code 0
+//                                 (unless the program holds closes: see HoldWindowClose)
+//   drop <file>                   drops a file onto the window (the rest of the line)
+//   clipboard <text>              puts the text on the run's own clipboard (the rest of the line)
+//   printclipboard                prints "clipboard <frame> <text>"
 //   step <ms>                     from here on each present takes <ms> of game time
 //                                 (as --present-step sets it from the start)
 // Lines starting with '#' and blank lines are ignored. Returns false with a

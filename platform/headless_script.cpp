@@ -128,6 +128,12 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events,
         } else if (command == "capturewindow") {
             if (!(in >> e.text)) return fail("capturewindow needs a file");
             e.kind = EventKind::CaptureWindow;
+        } else if (command == "drop" || command == "clipboard") {
+            std::getline(in >> std::ws, e.text);
+            if (command == "drop" && e.text.empty()) return fail("drop needs a file");
+            e.kind = command == "drop" ? EventKind::Drop : EventKind::Clipboard;
+        } else if (command == "printclipboard") {
+            e.kind = EventKind::PrintClipboard;
         } else if (command == "close") {
             e.kind = EventKind::Close;
         } else if (command == "step") {

@@ -4,8 +4,8 @@
 #include <vector>
 
 enum class EventKind {
-    Key, Mouse, Button, Close, Window, Fullscreen, WindowMouse, WindowButton, Pad, Step,  // input
-    Capture, CaptureWindow, Probe, WaitPixel, WaitRegion, WaitPointer, Log, Copy, Memory,  // output
+    Key, Mouse, Button, Close, Window, Fullscreen, WindowMouse, WindowButton, Pad, Drop, Clipboard, Step,  // input
+    Capture, CaptureWindow, Probe, WaitPixel, WaitRegion, WaitPointer, Log, Copy, Memory, PrintClipboard,  // output
 };
 
 // What a "pad" line does; kept in ScriptEvent::a.

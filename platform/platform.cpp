@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <string>
 
 #include "platform/audio.h"
 #include "platform/backend.h"
@@ -306,3 +308,41 @@ void SleepMs(int ms) {
 int64_t PerformanceCounter() { return Backend().counter(); }
 int64_t PerformanceFrequency() { return Backend().frequency(); }
 int64_t CalendarTime() { return Backend().calendarTime(); }
+
+namespace {
+bool closeHeld = false;
+bool closeRequested = false;
+std::deque<std::string> droppedFiles;
+}  // namespace
+
+void HoldWindowClose(bool hold) {
+    closeHeld = hold;
+    if (!hold) closeRequested = false;
+}
+
+bool TakeWindowCloseRequest() {
+    bool asked = closeRequested;
+    closeRequested = false;
+    return asked;
+}
+
+bool WindowCloseEnds() {
+    if (!closeHeld) return true;
+    closeRequested = true;
+    return false;
+}
+
+void FileDropped(const std::string& path) {
+    // A flood of drops keeps the first hundred.
+    if (droppedFiles.size() < 100) droppedFiles.push_back(path);
+}
+
+bool TakeDroppedFile(std::string& path) {
+    if (droppedFiles.empty()) return false;
+    path = droppedFiles.front();
+    droppedFiles.pop_front();
+    return true;
+}
+
+std::string ReadClipboard() { return Backend().readClipboard(); }
+bool WriteClipboard(const std::string& text) { return Backend().writeClipboard(text); }

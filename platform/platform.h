@@ -34,6 +34,17 @@ void StartWindowThread(const char* title, int width, int height);
 void PresentFrame();
 // Sets the window caption.
 void SetWindowTitle(const char* text);
+// The window's close button ends the program at once, unless the program
+// holds it: a close is then kept as a request, which TakeWindowCloseRequest
+// returns once (the editor asks about unsaved work before it ends).
+void HoldWindowClose(bool hold);
+bool TakeWindowCloseRequest();
+// The files dropped onto the window (UTF-8 paths of the system), oldest
+// first, one a call; false when none is waiting.
+bool TakeDroppedFile(std::string& path);
+// The system's clipboard as text ("" when it holds none), and writing it.
+std::string ReadClipboard();
+bool WriteClipboard(const std::string& text);
 // Ends the process at once, with no message, when GL reports an error.
 void CheckGlError();
 
@@ -100,6 +111,10 @@ FILE* OpenGameFile(const char* gamePath, const char* mode);
 // (killed half-way) are removed first. Reports a failure on standard error
 // and returns false.
 bool WriteGameFileAtomically(const char* gamePath, const std::string& contents);
+// The folder of the system where the player's files go, as the rules above
+// decide it: the game folder (absolute) or the user's save folder; "" when
+// nothing can be saved.
+std::string PlayerFilesFolder();
 
 // The process's resident set size in kB (0 when it cannot be read).
 long ResidentKb();

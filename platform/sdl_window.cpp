@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <thread>
 
 #include "platform/backend.h"
@@ -85,12 +86,23 @@ void ToggleFullscreen() {
     SavePendingPreferences(true);
 }
 
-// Closing the window ends the game at once, as it always has; a size the
-// player just chose is kept first.
-[[noreturn]] void CloseGame() {
+// Closing the window ends the game at once, as it always has (a size the
+// player just chose is kept first), unless the program holds closes.
+void CloseGame() {
+    if (!WindowCloseEnds()) return;
     SavePendingPreferences(true);
     std::exit(0);
 }
+
+std::string ReadSystemClipboard() {
+    if (!SDL_HasClipboardText()) return std::string();
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? text : "";
+    SDL_free(text);
+    return result;
+}
+
+bool WriteSystemClipboard(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 
 int64_t lastShowNs = 0;
 
@@ -134,7 +146,7 @@ void Sleep(int ms) {
 const PlatformBackend& WindowBackend() {
     static const PlatformBackend backend{DefaultDriver, true, ShowInWindow, NoSwapWork, PumpWindowEvents,
                                          PumpWindowEvents, PumpWindowEvents, Sleep, ClockMs, Counter,
-                                         Frequency, Calendar, true};
+                                         Frequency, Calendar, true, ReadSystemClipboard, WriteSystemClipboard};
     return backend;
 }
 
@@ -229,6 +241,11 @@ void PumpWindowEvents() {
         switch (e.type) {
             case SDL_QUIT:
                 CloseGame();
+                break;
+            case SDL_DROPFILE:
+                if (e.drop.file) FileDropped(e.drop.file);
+                SDL_free(e.drop.file);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) CloseGame();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !Fullscreen() && !windowIsPicture) {

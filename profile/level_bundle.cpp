@@ -271,6 +271,14 @@ bool CheckBundle(const LevelBundle& given, std::string& why) {
            CheckProof(bundle.proofText, why);
 }
 
+bool CheckLevelName(const std::string& name, std::string& why) {
+    return CheckText("name", name, MaxBundleName, true, why);
+}
+
+bool CheckLevelAuthor(const std::string& author, std::string& why) {
+    return CheckText("author", author, MaxBundleAuthor, false, why);
+}
+
 std::string FormatBundle(const LevelBundle& bundle) {
     std::vector<std::string> level = Lines(bundle.levelText), proof = Lines(bundle.proofText);
     std::string text = std::string(FileHeader) + "\n";

@@ -89,6 +89,9 @@ constexpr const char* BundleCodeMarker = "ZL1:";
 LevelBundle NormalizedBundle(const LevelBundle& bundle);
 // True when a bundle may be shared (the rules above); else a reason for the player.
 bool CheckBundle(const LevelBundle& bundle, std::string& why);
+// The name's and the author's rules alone (a level's folder is named by its name).
+bool CheckLevelName(const std::string& name, std::string& why);
+bool CheckLevelAuthor(const std::string& author, std::string& why);
 
 // The file's text; FormatBundle writes what it is given (CheckBundle first).
 std::string FormatBundle(const LevelBundle& bundle);

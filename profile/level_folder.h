@@ -14,6 +14,8 @@ enum class LevelFile : int {
     WorldGhost,  // the world ghost, recorded from the proof
     OwnGhost,    // the player's best run
     Draft,       // marks a level saved before it was proved
+    About,       // a player's own level: its name and author
+    Record,      // a player's own level: the player's wins, losses and best time
 };
 
 // The file's name within its folder.
@@ -27,6 +29,8 @@ constexpr const char* LevelFileName(LevelFile file) {
     case LevelFile::WorldGhost: return "wghost.pg";
     case LevelFile::OwnGhost: return "ghost.pg";
     case LevelFile::Draft: return "draft.txt";
+    case LevelFile::About: return "about.txt";
+    case LevelFile::Record: return "record.txt";
     }
     return "";
 }
