@@ -12,7 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "editor/browser.h"
 #include "editor/editor_state.h"
+#include "editor/export.h"
 #include "editor/model.h"
 #include "game/play.h"
 #include "menus/intro.h"
@@ -95,7 +97,7 @@ const char* const HelpLines[] = {
     "1 platform   2 wall   3 guard   4 box   5 trampoline   6 start   7 exit   0 select only",
     "mouse: click to place, drag a piece to move it, drag an end to resize it",
     "Backspace delete   Q / E trampoline strength -/+   X / Y wrap across / down",
-    "G grid   U undo   I redo   N new level",
+    "G grid   U undo   I redo   N new level   O export (file and code)",
     "T test play ('Z' returns)   P prove ('C' cancels)   S save   L play in game",
     "H this help   Escape quit",
 };
@@ -382,12 +384,17 @@ bool HandleKeys(Editor& e, const KeyEdges& keys) {
     if (keys.Pressed('T')) TestPlay(e);
     if (keys.Pressed('L')) PlayInGame(e);
     if (keys.Pressed('H')) e.help = !e.help;
+    if (keys.Pressed('O')) {
+        bool saved = !e.model.Changed() && GameFileExists(LevelTextIn(e.folder).c_str());
+        e.message = ExportToShared(e.folder, Proved(e), saved);
+    }
     return true;
 }
 
 }  // namespace
 
-int RunEditor(const std::string& folder) {
+int RunEditor(const std::string& folder, bool* windowClosed) {
+    if (windowClosed) *windowClosed = false;
     auto e = std::make_unique<Editor>();
     e->folder = folder;
     SetStartSettings(e->settings);
@@ -414,6 +421,8 @@ int RunEditor(const std::string& folder) {
             e->message = e->gameCode == 0 ? "back from the game"
                                           : "the game ended with code " + std::to_string(e->gameCode.load());
         }
+        std::string dropped;
+        while (TakeDroppedFile(dropped)) e->message = ImportDroppedLevel(dropped);
         keys.Next();
         DrawLevel(*e);
         DrawOverlay(*e, e->model.Hit(MouseX, MouseY));

@@ -17,11 +17,15 @@
 //   S         save: the level file, and for a proved level its proof and the world
 //             ghost; an unproved level is saved as a draft (with a draft mark)
 //   N         a new, empty level
-//   Escape    quit
+//   O         export: a saved, proved level's file into the shared folder, its
+//             code on the clipboard
+//   Escape    leave the level (back to My levels when the editor began there)
+// A shared level's file dropped onto the window is imported into My levels.
 #pragma once
 #include <string>
 
 // Runs the editor on the level folder (a host path): the level there, or a new
 // one when the folder holds none. The platform's window must be open. Returns
-// when the player quits; the exit code.
-int RunEditor(const std::string& folder);
+// when the player leaves the level; the exit code. windowClosed (when given)
+// says whether the window's close ended it, rather than Escape.
+int RunEditor(const std::string& folder, bool* windowClosed = nullptr);

@@ -1,17 +1,27 @@
-// zorblat-editor [level folder]: edits the level in the folder, or makes a
-// new one there. The folder is taken from where the editor was started; the
-// editor then works from the game folder beside it, as the game does.
-#include <filesystem>
+// zorblat-editor: with no argument, "My levels", the browser of the player's
+// own levels; with a level folder, the editor on that folder (a new level
+// there when it holds none); with --export <level folder> <file>, the level's
+// bundle file and no window. Paths are taken from where the editor was
+// started; the editor then works from the game folder beside it, as the game
+// does.
+#include <cstdio>
 #include <string>
+#include <vector>
 
-#include "editor/editor.h"
+#include "editor/browser.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
-    std::error_code ec;
-    std::filesystem::path folder = std::filesystem::absolute(argc > 1 ? argv[1] : "new level", ec);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    EditorStart start;
+    std::string usage;
+    if (!ReadEditorStart(args, start, usage)) {
+        std::fprintf(stderr, "%s\n", usage.c_str());
+        return 2;
+    }
     EnterProgramFolder(argv[0]);
-    StartWindowThread("", 1000, 800);
-    SetWindowTitle("Zorblat - level editor");
-    return RunEditor(folder.string());
+    return RunEditorStart(start, [] {
+        StartWindowThread("", 1000, 800);
+        SetWindowTitle("Zorblat - level editor");
+    });
 }
