@@ -112,6 +112,8 @@ int ScancodeOfVirtualKey(int vk) {
         case VK_UP: return 82;
         case 0x10: return 225;  // Shift
         case 0x11: return 224;  // Ctrl
+        case 0xBD: return 45;   // minus
+        case 0xBE: return 55;   // period
         default: return -1;
     }
 }

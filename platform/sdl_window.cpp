@@ -50,6 +50,8 @@ int VirtualKeyOf(SDL_Keycode key) {
         case SDLK_TAB: return 0x09;
         case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
         case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
+        case SDLK_MINUS: return 0xBD;   // typed in the editor's name fields
+        case SDLK_PERIOD: return 0xBE;
         default: return -1;
     }
 }
