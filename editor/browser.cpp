@@ -544,7 +544,8 @@ bool RunBrowserScreen(Browser& b) {
 }
 
 // A level "New" made and the editor left without saving: nothing but its
-// about.txt, so its folder goes rather than hide under a name no list shows.
+// about.txt (no other folder is touched), so its folder goes rather than hide
+// under a name no list shows.
 void ForgetUnsavedNew(const std::string& folder) {
     std::error_code ec;
     int entries = 0;
@@ -568,12 +569,22 @@ int RunEditorBrowser() {
     Browser b;
     b.font = MakeFontLists("DejaVu Sans", 15, 0, 0, false, false, false);
     b.titleFont = MakeFontLists("DejaVu Sans", 30, 0, 0, false, false, false);
+    // New levels left unsaved by an editor that ended at once (its window
+    // closed) go now.
+    std::error_code ec;
+    std::string root = OwnLevelsFolder();
+    std::vector<std::string> folders;
+    for (fs::directory_iterator it(HostPath(root), ec), end; !root.empty() && !ec && it != end; it.increment(ec))
+        folders.push_back(HostString(it->path()));
+    for (const std::string& folder : folders) ForgetUnsavedNew(folder);
     Reload(b, "");
-    b.message = OwnLevelsFolder().empty() ? "nothing can be saved on this system" : "My levels  (Enter opens the chosen level)";
+    b.message = root.empty() ? "nothing can be saved on this system" : "My levels  (Enter opens the chosen level)";
     for (;;) {
         HoldWindowClose(true);
         if (!RunBrowserScreen(b)) break;
         std::string folder = b.open;
+        // The editor decides what its window's close does (it may ask first).
+        HoldWindowClose(false);
         bool closed = false;
         RunEditor(folder, &closed);
         ForgetUnsavedNew(folder);
