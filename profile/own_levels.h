@@ -5,8 +5,8 @@
 //
 // where the player files folder is where the profile goes (the game folder
 // when it can be written, else the user's save folder: PlayerFilesFolder).
-// The folder holds the level's usual files (level_folder.h: level.txt,
-// solution.txt, wghost.pg, the player's ghost.pg, draft.txt for an unproved
+// The folder holds the level's usual files (level_folder.h: the level, its
+// proofs, its world ghost, the player's ghost, the draft mark of an unproved
 // one) and two of its own, plain text with LF line ends:
 //
 //   about.txt    name <name>            the level's name (as its folder's)
