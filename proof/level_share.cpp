@@ -187,7 +187,8 @@ bool CheckSharedLevel(const LevelBundle& given, std::vector<GhostFrame>& ghost, 
     RunReport run;
     PlayInputs(*level, SharePacing, inputs, 0, run);
     if (run.outcome != ObjectsWin) {
-        why = std::string("the proof does not win the level (it ends in a ") + OutcomeName(run.outcome) + ")";
+        why = run.outcome == ObjectsLoss ? "the proof does not win the level: the punk is caught on the way"
+                                         : "the proof does not win the level: it ends before the exit is reached";
         return false;
     }
     int held = HeldKeysThatWin(*level, HeldKeysFps);
