@@ -47,9 +47,6 @@ int AskNameClash(MenuBackdrop& backdrop, const std::string& name, int font) {
     int answer = -1;
     SleepMs(ClickPauseLongMs);
     for (;;) {
-        SetColour(NoticeColour);
-        PrintText(130, 300, font, line.c_str());
-        PrintText(130, 340, font, "Keep both (the new one gets a free name), or replace the old one?");
         if (DrawButton(keep)) {
             answer = int(NameClash::KeepBoth);
             break;
@@ -59,6 +56,9 @@ int AskNameClash(MenuBackdrop& backdrop, const std::string& name, int font) {
             break;
         }
         if (DrawButton(cancel)) break;
+        SetColour(NoticeColour);
+        PrintText(130, 300, font, line.c_str());
+        PrintText(130, 340, font, "Keep both (the new one gets a free name), or replace the old one?");
         EndMenuPass(&backdrop, MenuPassSleepMs);
     }
     SleepMs(ClickPauseLongMs);
