@@ -27,9 +27,10 @@ const int TileTop = 25;
 const int TileStep = 100;
 const int TileWidth = 200;
 const int TileHeight = 50;
-// "My levels", below the packs' lists.
-const int MyLevelsX = 400;
-const int MyLevelsY = 625;
+// "My levels", beside the old pack's list and clear of every button of the
+// main menu, so a press held from there opens nothing.
+const int MyLevelsX = 700;
+const int MyLevelsY = 525;
 const int MyLevelsLabelDx = 35;
 // Where the tiles' boxes think the player is: far off the screen, so no box
 // catches fire by touch.

@@ -74,8 +74,8 @@ void CloseTileSet(TileSet& set);
 bool RunLevelList(TileSet& set, const LevelList& list, MenuBackdrop& backdrop, Settings& settings,
                   const Button& backButton, Texture* const* fireFrames, char* levelFolder);
 
-// Runs the pack menu over the main menu's backdrop, with "My levels" below
-// the packs (menus/my_levels.h). True when a level screen's "Play" was pressed (levelFolder then holds the level's folder and
+// Runs the pack menu over the main menu's backdrop, with "My levels" beside
+// the old pack (menus/my_levels.h). True when a level screen's "Play" was pressed (levelFolder then holds the level's folder and
 // the backdrop has been released), false on "Back".
 bool PackMenu(MenuBackdrop& backdrop, Settings& settings, Button backButton, Texture* const* fireFrames,
               char* levelFolder);

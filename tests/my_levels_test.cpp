@@ -32,7 +32,7 @@ LevelBundle PackBundle(int level, const std::string& name) {
 }
 
 // From the main menu's first frame to My levels.
-std::string ToMyLevels() { return soak::MainMenuShown + Click(500, 150) + soak::PackMenuShown + Click(500, 650); }
+std::string ToMyLevels() { return soak::MainMenuShown + Click(500, 150) + soak::PackMenuShown + Click(800, 550); }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ TEST(MyLevels, AnImportedLevelIsListedPlayedAndWonWithItsRecordInItsFolder) {
     // a win by its stored solution and 'Z' back to the pack menu.
     std::string s = soak::MainMenuShown + "+0 copy Data\\settings.save " + scratch + "/before.save\n";
     // The list shows the level's tile (the script waits for it).
-    s += Click(500, 150) + soak::PackMenuShown + Click(500, 650) + FirstTileShown;
+    s += Click(500, 150) + soak::PackMenuShown + Click(800, 550) + FirstTileShown;
     s += Click(500, 135) + soak::LevelScreenShown + "+1 mouse 880 765\n" +
          CommandOutput("'" + LevelToolPath() + "' script '" + folder + "' --first-frame 0 --after '+0 lbutton down'") +
          "+1 lbutton up\n" + soak::ResultShown;
