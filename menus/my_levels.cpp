@@ -101,9 +101,26 @@ Notice TakeIn(bool fromFile, const std::string& what, MenuBackdrop& backdrop, in
 
 }  // namespace
 
+bool IsWorkFolder(const std::string& folderName) {
+    size_t dot = folderName.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string tail = folderName.substr(dot + 1);
+    for (const char* kind : {"import", "old", "part", "rename"}) {
+        std::string k = kind;
+        if (tail.size() > k.size() && tail.compare(0, k.size(), k) == 0 &&
+            tail.find_first_not_of("0123456789", k.size()) == std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 std::vector<OwnLevel> ListedOwnLevels() {
     std::vector<OwnLevel> levels = ListOwnLevels();
-    levels.erase(std::remove_if(levels.begin(), levels.end(), [](const OwnLevel& l) { return !l.proved; }),
+    levels.erase(std::remove_if(levels.begin(), levels.end(),
+                                [](const OwnLevel& l) {
+                                    std::u8string name = HostPath(l.folder).filename().u8string();
+                                    return !l.proved || IsWorkFolder(std::string(name.begin(), name.end()));
+                                }),
                  levels.end());
     return levels;
 }

@@ -20,7 +20,11 @@ constexpr int MyLevelsPerPage = 8;
 constexpr const char* MyLevelsEmptyLines[2] = {"Make levels in the editor, or drop a .zlevel file here",
                                                "or paste a code with Ctrl+V"};
 
-// The levels the list shows: the proved ones, in ListOwnLevels' order.
+// A folder an import, a copy or a rename makes on its way ("<name>.import<n>",
+// ".old<n>", ".part<n>", ".rename<n>"), left behind only by a killed run.
+bool IsWorkFolder(const std::string& folderName);
+// The levels the list shows: the proved ones, in ListOwnLevels' order, but
+// for work folders.
 std::vector<OwnLevel> ListedOwnLevels();
 // Pages for that many levels (one when there are none).
 int MyLevelsPages(int levels);

@@ -13,6 +13,7 @@
 #include "platform/process.h"
 #include "profile/level_bundle.h"
 #include "proof/inputs.h"
+#include "proof/level_share.h"
 #include "proof/replay.h"
 #include "tests/build_paths.h"
 #include "tests/test_support.h"
@@ -170,4 +171,36 @@ TEST(ImportCommand, AGoodLevelIsWrittenWholeWithTheGhostOfItsProof) {
     EXPECT_NE(r.out.find("Tower of Boxes 2"), std::string::npos) << r.out;
     EXPECT_EQ(ReadText(game + "/levels/own/Tower of Boxes 2/about.txt"), "name Tower of Boxes 2\nauthor Mo\n");
     EXPECT_EQ(ReadText(folder + "/level.txt"), GoodBundle().levelText);
+}
+
+// The menu's choices on a clashing name, in this process: asking writes
+// nothing; replacing puts the new level whole in the old one's place.
+TEST(ImportBundle, AClashAsksAndAReplaceTakesTheOldLevelsPlace) {
+    fs::path before = fs::current_path();
+    std::string dir = MakeScratchDir("import-replace");
+    fs::current_path(dir);  // the player's files go here
+    LevelBundle first = GoodBundle("Tower");
+    LevelBundle second = first;
+    second.levelText = ReadText(std::string(SourceDir) + "/levels/ZB1/level2/level.txt");
+    second.proofText = ReadText(std::string(SourceDir) + "/levels/ZB1/level2/solution.txt");
+    second = NormalizedBundle(second);
+    ASSERT_EQ(ImportBundle(first, NameClash::Ask).kind, ImportKind::Imported);
+    std::string folder = dir + "/levels/own/Tower";
+    WriteText(folder + "/record.txt", "wins 4\nlosses 2\nbest 9.000\n");
+    auto kept = Snapshot(dir);
+
+    EXPECT_EQ(ImportBundle(first, NameClash::Replace).kind, ImportKind::Already);
+    ImportOutcome asked = ImportBundle(second, NameClash::Ask);
+    EXPECT_EQ(asked.kind, ImportKind::Clash);
+    EXPECT_TRUE(Snapshot(dir) == kept);
+
+    ImportOutcome replaced = ImportBundle(second, NameClash::Replace);
+    EXPECT_EQ(replaced.kind, ImportKind::Imported) << replaced.message;
+    EXPECT_EQ(ReadText(folder + "/level.txt"), second.levelText);
+    EXPECT_FALSE(fs::exists(folder + "/record.txt"));  // the old level's record went with it
+    EXPECT_EQ(ReadText(folder + "/wghost.pg"), EditorGhost(folder));
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir + "/levels/own")) ++entries;
+    EXPECT_EQ(entries, 1u);
+    fs::current_path(before);
 }

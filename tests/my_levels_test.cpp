@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "game/results.h"
+#include "menus/my_levels.h"
 #include "profile/level_bundle.h"
 #include "profile/own_levels.h"
 #include "tests/build_paths.h"
@@ -85,4 +87,20 @@ TEST(MyLevels, ADroppedFileAndAPastedCodeAreTakenIn) {
     EXPECT_EQ(ReadText(game + "/levels/own/Tower of Boxes/level.txt"), PackFile(1, "level.txt"));
     EXPECT_EQ(ReadText(game + "/levels/own/Tower of Boxes 2/level.txt"), PackFile(2, "level.txt"));
     EXPECT_TRUE(fs::exists(game + "/levels/own/Tower of Boxes 2/wghost.pg"));
+}
+
+// A win counts with its run's time kept as the best only when faster; a loss
+// counts; the work folders of imports and copies are never listed.
+TEST(MyLevels, TheRecordKeepsTheBestWinAndWorkFoldersAreNotListed) {
+    std::string folder = MakeScratchDir("my-levels-record");
+    auto run = [](float seconds) { return std::vector<GhostFrame>{{0, 1, 1, 0}, {seconds, 2, 2, 0}}; };
+    EXPECT_DOUBLE_EQ(CountOwnWin(folder.c_str(), run(12.5f)).best, 12.5);
+    EXPECT_DOUBLE_EQ(CountOwnWin(folder.c_str(), run(20.0f)).best, 12.5);
+    EXPECT_DOUBLE_EQ(CountOwnWin(folder.c_str(), run(7.25f)).best, 7.25);
+    CountOwnLoss(folder.c_str());
+    EXPECT_EQ(ReadText(folder + "/record.txt"), "wins 3\nlosses 1\nbest 7.250\n");
+    for (const char* work : {"Tower.import123", "Tower.old9", "Tower.part77", "Tower.rename5"})
+        EXPECT_TRUE(IsWorkFolder(work)) << work;
+    for (const char* name : {"Tower", "Tower 2", "v1.old", "Tower.importer", "a.part"})
+        EXPECT_FALSE(IsWorkFolder(name)) << name;
 }
