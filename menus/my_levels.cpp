@@ -151,8 +151,8 @@ bool MyLevelsMenu(MenuBackdrop& backdrop, Settings& settings, const Button& back
         CreateLevelTile(set.tiles[i], TileX, TileTop + TileStep * i, TileWidth, TileHeight, fireFrames, set.boxImage,
                         set.fontBase);
     Button prev, next;
-    CreateButton(prev, 780, 580, 180, 50, 55, 35, "Prev");
-    CreateButton(next, 780, 660, 180, 50, 55, 35, "Next");
+    CreateButton(prev, 800, 580, 170, 50, 50, 35, "Prev");
+    CreateButton(next, 800, 660, 170, 50, 50, 35, "Next");
     int noticeFont = MakeFontLists(ButtonFace, 26, 9, 0, false, false, false);
     std::vector<OwnLevel> levels = ListedOwnLevels();
     int page = 0;
