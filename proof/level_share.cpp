@@ -293,7 +293,7 @@ ImportOutcome ImportSharedText(const std::string& text, NameClash clash) {
     return ImportBundle(bundle, clash);
 }
 
-std::string SharedLevelsFolder() {
+std::string ExportedLevelsFolder() {
     std::string root = PlayerFilesFolder();
     if (root.empty()) return root;
     return HostString(HostPath(root) / "levels" / "shared");
@@ -302,7 +302,7 @@ std::string SharedLevelsFolder() {
 bool ExportOwnLevel(const std::string& folder, std::string& filePath, std::string& code, std::string& why) {
     LevelBundle bundle;
     if (!BundleFromFolder(folder, bundle, why)) return false;
-    std::string shared = SharedLevelsFolder();
+    std::string shared = ExportedLevelsFolder();
     if (shared.empty()) {
         why = "nothing can be saved on this computer";
         return false;

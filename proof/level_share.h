@@ -54,9 +54,9 @@ ImportOutcome ImportSharedFile(const std::string& path, NameClash clash);
 ImportOutcome ImportSharedText(const std::string& text, NameClash clash);
 
 // "<player files folder>/levels/shared"; "" when nothing can be saved.
-std::string SharedLevelsFolder();
+std::string ExportedLevelsFolder();
 // Sends out the proved level of a folder: its file written (whole or not at
-// all) as "<SharedLevelsFolder()>/<name>.zlevel" and its chat code. False with
+// all) as "<ExportedLevelsFolder()>/<name>.zlevel" and its chat code. False with
 // a reason for the player.
 bool ExportOwnLevel(const std::string& folder, std::string& filePath, std::string& code, std::string& why);
 
