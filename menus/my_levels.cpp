@@ -144,7 +144,7 @@ bool InMyLevels(const std::string& folder) {
 }
 
 bool MyLevelsMenu(MenuBackdrop& backdrop, Settings& settings, const Button& backButton, Texture* const* fireFrames,
-                  char* levelFolder) {
+                  char* levelFolder, const std::string& droppedBefore) {
     TileSet set;
     OpenTileSet(set, fireFrames);
     for (int i = 0; i < MyLevelsPerPage; ++i)
@@ -158,12 +158,18 @@ bool MyLevelsMenu(MenuBackdrop& backdrop, Settings& settings, const Button& back
     int page = 0;
     Notice notice;
     long pastes = KeyPresses('V');
+    bool takeEarlier = !droppedBefore.empty();
     bool play = false;
     SleepMs(ClickPauseShortMs);
     for (;;) {
         // A file dropped on the window, or a code pasted, is taken in.
         std::string dropped, newFolder;
         bool changed = false;
+        if (takeEarlier) {
+            notice = TakeIn(true, droppedBefore, backdrop, noticeFont, newFolder);
+            changed = true;
+            takeEarlier = false;
+        }
         while (TakeDroppedFile(dropped)) {
             notice = TakeIn(true, dropped, backdrop, noticeFont, newFolder);
             changed = true;

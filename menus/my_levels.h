@@ -36,6 +36,7 @@ bool InMyLevels(const std::string& folder);
 
 // Runs the list over the backdrop. True when a level screen's "Play" was
 // pressed: levelFolder (LevelFolderSize bytes) then holds the level's folder
-// and the backdrop has been released. False on "Back".
+// and the backdrop has been released. False on "Back". A file dropped on an
+// earlier screen (dropped, a path of the system) is taken in as it opens.
 bool MyLevelsMenu(MenuBackdrop& backdrop, Settings& settings, const Button& backButton, Texture* const* fireFrames,
-                  char* levelFolder);
+                  char* levelFolder, const std::string& dropped = "");

@@ -176,6 +176,10 @@ bool PackMenu(MenuBackdrop& backdrop, Settings& settings, Button backButton, Tex
             SleepMs(ClickPauseLongMs);
             play = MyLevelsMenu(backdrop, settings, backButton, fireFrames, levelFolder);
         }
+        // A level file dropped here opens My levels, which takes it in.
+        std::string dropped;
+        if (!play && TakeDroppedFile(dropped))
+            play = MyLevelsMenu(backdrop, settings, backButton, fireFrames, levelFolder, dropped);
         if (play) break;
         if (DrawButton(backButton)) {
             SleepMs(ClickPauseLongMs);

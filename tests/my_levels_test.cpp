@@ -104,3 +104,15 @@ TEST(MyLevels, TheRecordKeepsTheBestWinAndWorkFoldersAreNotListed) {
     for (const char* name : {"Tower", "Tower 2", "v1.old", "Tower.importer", "a.part"})
         EXPECT_FALSE(IsWorkFolder(name)) << name;
 }
+
+// A level file dropped on the pack menu opens My levels, which takes it in.
+TEST(MyLevels, AFileDroppedOnThePackMenuOpensMyLevelsWithIt) {
+    std::string game = CopyGameFolder("my-levels-pack-drop", {.noPlayerGhosts = true});
+    std::string scratch = MakeScratchDir("my-levels-pack-drop-files");
+    WriteText(scratch + "/tower.zlevel", FormatBundle(PackBundle(3, "Third")));
+    std::string s = soak::MainMenuShown + Click(500, 150) + soak::PackMenuShown + "+1 mouse 900 300\n+1 drop " +
+                    scratch + "/tower.zlevel\n" + FirstTileShown + "+1 close\n";
+    RunResult r = RunHeadlessGame(game, s);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadText(game + "/levels/own/Third/level.txt"), PackFile(3, "level.txt"));
+}
