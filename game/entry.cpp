@@ -15,6 +15,7 @@
 #include "menus/kit.h"
 #include "menus/level_screen.h"
 #include "menus/main_menu.h"
+#include "menus/my_levels.h"
 #include "platform/audio.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
@@ -43,7 +44,8 @@ struct GameState {
 // played now (its file emptied or gone, or a draft saved over it since) gets
 // the level screen's notice and the menus open as after 'Z', with nothing
 // counted, stored or saved.
-void RunLevelLoop(GameState& game) {
+// A level of My levels (ownLevel) counts in its own folder, never in the profile.
+void RunLevelLoop(GameState& game, bool ownLevel = false) {
     PlayMusic(Sound::PlayMusic);
     for (;;) {
         std::string problem;
@@ -63,10 +65,11 @@ void RunLevelLoop(GameState& game) {
         SleepMs(10);
         if (outcome == AttemptWin) {
             std::vector<GhostFrame> run = game.run;
-            ShowWinScreen(*game.level.ghost, game.levelFolder, game.menuReturnCount, game.settings, run);
+            ShowWinScreen(*game.level.ghost, game.levelFolder, game.menuReturnCount, game.settings, run, ownLevel);
         }
         SleepMs(10);
-        if (outcome == AttemptLoss) ShowLossScreen(game.settings, game.menuReturnCount);
+        if (outcome == AttemptLoss)
+            ShowLossScreen(game.settings, game.menuReturnCount, ownLevel ? game.levelFolder : nullptr);
         game.run.clear();
         if (game.menuReturnCount > 0) return;
     }
@@ -150,6 +153,6 @@ int GameMain(const char* ownLevel) {
         LoadSkin(game->skin, game->settings);
         game->menuReturnCount = 0;
         CheckGlError();
-        RunLevelLoop(*game);
+        RunLevelLoop(*game, InMyLevels(game->levelFolder));
     }
 }

@@ -2,7 +2,9 @@
 //   headless_game --dir <game folder> [--script <file>] [--max-frames N]
 //                 [--real-clock] [--present-step <ms>] [--idle]
 //                 [--intro cool|fast|manual] [--sound-log <file> | --mixer-audio]
-//                 [--level <level folder>] [--as <program>]
+//                 [--level <level folder>] [--as <program>] [--import <file>]
+// --import <file>: takes a shared level into My levels as "zorblat --import"
+// does, with no window, and ends.
 // --as <program>: enters the game folder as the program at that path would,
 // in place of --dir: an installed game's <prefix>/share/zorblat for
 // <prefix>/bin/zorblat, whose player's files go to the user's save folder.
@@ -19,6 +21,7 @@
 #include <string>
 
 #include "game/entry.h"
+#include "proof/level_share.h"
 #include "platform/headless.h"
 #include "platform/headless_args.h"
 #include "platform/platform.h"
@@ -29,6 +32,8 @@ int main(int argc, char** argv) {
     std::string program;
     bool idle = false;
     std::string intro = "cool";
+    std::string import;
+    bool importing = false;
     bool known = ReadHarnessArgs(argc, argv, args, [&](const std::string& a, const FlagValue& next) {
         if (a == "--real-clock") options.virtualClock = false;
         else if (a == "--idle") idle = true;
@@ -37,6 +42,12 @@ int main(int argc, char** argv) {
         else if (a == "--sound-log") options.soundLog = next();
         else if (a == "--as") program = next();
         else if (a == "--mixer-audio") options.mixerAudio = true;
+        else if (a == "--import") {
+            std::error_code ec;
+            // From where the harness was started, before it enters the game folder.
+            import = std::filesystem::absolute(next(), ec).string();
+            importing = true;
+        }
         else return false;
         return true;
     });
@@ -58,6 +69,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (importing) return ImportCommand(import);
     UseHeadlessPlatform(options);
     if (idle) {
         StartWindowThread("", 1000, 800);

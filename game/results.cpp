@@ -71,6 +71,22 @@ int CountLoss(Settings& settings) {
     return *counter;
 }
 
+OwnLevelRecord CountOwnWin(const char* folder, const std::vector<GhostFrame>& run) {
+    OwnLevelRecord record = ReadOwnLevelRecord(folder);
+    CountOne(record.wins);
+    double time = run.empty() ? 0 : double(run.back().time);
+    if (time > 0 && (record.best <= 0 || time < record.best)) record.best = time;
+    WriteOwnLevelRecord(folder, record);
+    return record;
+}
+
+OwnLevelRecord CountOwnLoss(const char* folder) {
+    OwnLevelRecord record = ReadOwnLevelRecord(folder);
+    CountOne(record.losses);
+    WriteOwnLevelRecord(folder, record);
+    return record;
+}
+
 bool StoreRunIfFaster(const char* folder, const std::vector<GhostFrame>& run) {
     std::string path = OwnGhostIn(folder ? folder : "");
     std::vector<GhostFrame> stored;
@@ -81,12 +97,16 @@ bool StoreRunIfFaster(const char* folder, const std::vector<GhostFrame>& run) {
 }
 
 void ShowWinScreen(const Ghost& ghost, const char* folder, int& menuReturnCount, Settings& settings,
-                   const std::vector<GhostFrame>& run) {
+                   const std::vector<GhostFrame>& run, bool ownLevel) {
     ResultFonts fonts = MakeResultFonts();
     const std::string keys = KeysLine();
     PlayEffect(Sound::Win);  // heard with the screen's first frame
-    CountWin(settings);
-    SaveSettings(settings);
+    if (ownLevel) {
+        CountOwnWin(folder, run);
+    } else {
+        CountWin(settings);
+        SaveSettings(settings);
+    }
     const char* line =
         StoreRunIfFaster(folder, run) ? "...Cool, and you fucked ghost..." : "...But ghost fucked you... loser...";
     for (;;) {
@@ -100,13 +120,18 @@ void ShowWinScreen(const Ghost& ghost, const char* folder, int& menuReturnCount,
     FreeResultFonts(fonts);
 }
 
-void ShowLossScreen(Settings& settings, int& menuReturnCount) {
+void ShowLossScreen(Settings& settings, int& menuReturnCount, const char* ownLevelFolder) {
     ResultFonts fonts = MakeResultFonts();
     const std::string keys = KeysLine();
     // A level of no pack (zorblat --level) keeps no count, so none is shown.
-    bool counted = LossCounter(settings, ChosenLevel(settings)) != nullptr;
-    int losses = CountLoss(settings);
-    SaveSettings(settings);
+    bool counted = ownLevelFolder || LossCounter(settings, ChosenLevel(settings)) != nullptr;
+    int losses = 0;
+    if (ownLevelFolder) {
+        losses = CountOwnLoss(ownLevelFolder).losses;
+    } else {
+        losses = CountLoss(settings);
+        SaveSettings(settings);
+    }
     char countLine[100];
     std::snprintf(countLine, sizeof countLine, "You losed this level %d times", losses);
     for (;;) {

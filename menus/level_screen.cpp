@@ -6,6 +6,8 @@
 
 #include "platform/platform.h"
 #include "profile/level_folder.h"
+#include "profile/own_levels.h"
+#include "proof/level_share.h"
 #include "profile/level_slot.h"
 #include "render/draw.h"
 #include "world/ghost.h"
@@ -22,6 +24,7 @@ const int TitleFontWidth = 30;
 const int BoxX = 70;
 const int OwnBoxY = 500;
 const int WorldBoxY = 600;
+const Colour NoticeColour{230, 230, 230};
 
 // The wins and losses of the current level; 0 for a level outside its pack.
 // Every pack but the old one is the new pack here.
@@ -88,32 +91,60 @@ void FormatLevelScreenText(const Settings& s, double worldTime, double yourTime,
         std::snprintf(text.title, LevelLineSize, "Own level");
 }
 
+void FormatOwnLevelText(const std::string& name, const OwnLevelRecord& record, double authorTime,
+                        LevelScreenText& text) {
+    std::snprintf(text.worldTime, LevelLineSize, "Author's run - %d sec", TruncateToInt(authorTime));
+    if (record.wins > 0)
+        std::snprintf(text.yourTime, LevelLineSize, "Your best - %.2f sec", record.best);
+    else
+        std::snprintf(text.yourTime, LevelLineSize, "Level not Passed");
+    std::snprintf(text.wins, LevelLineSize, "Wins - %d", record.wins);
+    std::snprintf(text.losses, LevelLineSize, "Loses - %d", record.losses);
+    std::snprintf(text.title, LevelLineSize, "%s", name.c_str());
+}
+
 bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, Texture* const* fireFrames,
-                 char* levelFolder) {
+                 char* levelFolder, bool ownLevel) {
     SleepMs(ClickPauseShortMs);
     CheckBox boxes[2];
     CreateCheckBox(boxes[0], BoxX, OwnBoxY, CheckBoxSize, CheckBoxSize, " - your Ghost",
                    settings.ghostSource == OwnGhostSource);
-    CreateCheckBox(boxes[1], BoxX, WorldBoxY, CheckBoxSize, CheckBoxSize, " - Solution/WorldGhost",
-                   settings.ghostSource != OwnGhostSource);
+    CreateCheckBox(boxes[1], BoxX, WorldBoxY, CheckBoxSize, CheckBoxSize,
+                   ownLevel ? " - the author's run" : " - Solution/WorldGhost", settings.ghostSource != OwnGhostSource);
     const int boxSources[2] = {OwnGhostSource, WorldGhostSource};
     Button play;
     CreateButton(play, 780, 740, 200, 50, 70, 35, "Play");
+    // A level of My levels can be sent to others.
+    Button exportButton{};
+    if (ownLevel) CreateButton(exportButton, 780, 660, 200, 50, 55, 35, "Export");
+    std::string exportLines[2];
+    int noticeFont = ownLevel ? MakeFontLists(ButtonFace, 26, 9, 0, false, false, false) : 0;
     Texture* frame = LoadBitmap("Data\\Images\\Gothic_ram.bmp");
     KeyOutColour(frame, Colour{255, 255, 255}, KeyEqual);
     LevelPaths paths;
-    if (settings.currentPack == OldPack || settings.currentPack == NewPack) {
+    if (!ownLevel && (settings.currentPack == OldPack || settings.currentPack == NewPack)) {
         MakeLevelPaths(settings.currentPack, settings.currentLevel, paths);
     } else {
-        // A level of no pack (zorblat --level): its folder came in levelFolder.
+        // A level of no pack (zorblat --level, My levels): its folder came in levelFolder.
         std::string folder = levelFolder;
         std::snprintf(paths.folder, sizeof paths.folder, "%s", folder.c_str());
         std::snprintf(paths.worldGhost, sizeof paths.worldGhost, "%s", WorldGhostIn(folder).c_str());
         std::snprintf(paths.ownGhost, sizeof paths.ownGhost, "%s", OwnGhostIn(folder).c_str());
     }
+    OwnLevelAbout about;
+    OwnLevelRecord record;
+    if (ownLevel) {
+        ReadOwnLevelAbout(paths.folder, about);
+        record = ReadOwnLevelRecord(paths.folder);
+    }
     double worldTime = GhostFileTime(paths.worldGhost);
     double yourTime = GhostFileTime(paths.ownGhost);
     int titleFont = MakeFontLists(TitleFace, TitleFontHeight, TitleFontWidth, 0, false, false, false);
+    auto release = [&] {
+        ReleaseLevelScreen(boxes, play, frame, titleFont);
+        if (ownLevel) ReleaseButton(exportButton);
+        FreeFontLists(noticeFont);
+    };
 
     for (;;) {
         for (int b = 0; b < 2; ++b) {
@@ -129,13 +160,25 @@ bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, 
                 // Nothing starts, so nothing is counted or saved: the list again.
                 ShowLevelRefused(problem);
                 SleepMs(ClickPauseLongMs);
-                ReleaseLevelScreen(boxes, play, frame, titleFont);
+                release();
                 return false;
             }
             std::snprintf(levelFolder, LevelFolderSize, "%s", paths.folder);
             FreeMenuBackdrop(backdrop);
-            ReleaseLevelScreen(boxes, play, frame, titleFont);
+            release();
             return true;
+        }
+        if (ownLevel && DrawButton(exportButton)) {
+            std::string file, code, why;
+            if (!ExportOwnLevel(paths.folder, file, code, why)) {
+                exportLines[0] = "Not exported: " + why;
+                exportLines[1].clear();
+            } else {
+                exportLines[0] = "Saved " + file;
+                exportLines[1] = WriteClipboard(code) ? "Its code is on the clipboard: paste it into a chat"
+                                                      : "Its code could not be put on the clipboard";
+            }
+            SleepMs(ClickPauseLongMs);
         }
         SetColour(Black);
         FillRect(300, 250, 790, 450);
@@ -145,6 +188,7 @@ bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, 
 
         LevelScreenText text;
         FormatLevelScreenText(settings, worldTime, yourTime, GameFileExists(paths.ownGhost), text);
+        if (ownLevel) FormatOwnLevelText(about.name, record, worldTime, text);
         SetColour(TextColour);
         PrintText(550, 550, play.fontBase, text.transparency);
         PrintText(70, 370, play.fontBase, text.punkCaption);
@@ -152,12 +196,22 @@ bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, 
         PrintText(600, 150, play.fontBase, text.yourTime);
         PrintText(120, 150, play.fontBase, text.wins);
         PrintText(120, 200, play.fontBase, text.losses);
-        SetColour(TitleColour);
-        PrintText(400, 70, titleFont, text.title);
+        if (ownLevel) {
+            SetColour(NoticeColour);
+            PrintText(300, 680, noticeFont, exportLines[0].c_str());
+            PrintText(300, 710, noticeFont, exportLines[1].c_str());
+            // A name is longer than the title's letters fit.
+            SetColour(TitleColour);
+            PrintText(120, 80, play.fontBase, "My level:");
+            PrintText(270, 80, play.fontBase, text.title);
+        } else {
+            SetColour(TitleColour);
+            PrintText(400, 70, titleFont, text.title);
+        }
 
         if (DrawButton(backButton)) {
             SleepMs(ClickPauseLongMs);
-            ReleaseLevelScreen(boxes, play, frame, titleFont);
+            release();
             return false;
         }
         PresentFrame();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "menus/kit.h"
+#include "profile/own_levels.h"
 #include "profile/settings.h"
 #include "render/text.h"
 #include "render/texture.h"
@@ -58,5 +59,14 @@ void ShowLevelRefused(const std::string& problem);
 // True when "Play" was pressed: levelFolder (LevelFolderSize bytes) then holds
 // the level's folder and the backdrop has been released. False on "Back",
 // with the backdrop untouched.
+// With ownLevel, levelFolder holds a level of My levels (menus/my_levels.h),
+// whatever the pack: its name, its own record (record.txt), its world ghost
+// named the author's run, and "Export", which writes its shared file and puts
+// its code on the clipboard. The profile is not read for it or changed.
 bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, Texture* const* fireFrames,
-                 char* levelFolder);
+                 char* levelFolder, bool ownLevel = false);
+
+// The lines of a level of My levels: its name as the title, the author's run,
+// the best time and the counts of its record. Needs no GL.
+void FormatOwnLevelText(const std::string& name, const OwnLevelRecord& record, double authorTime,
+                        LevelScreenText& text);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "menus/level_screen.h"
+#include "menus/my_levels.h"
 #include "platform/audio.h"
 #include "platform/platform.h"
 #include "profile/level_slot.h"
@@ -26,6 +27,11 @@ const int TileTop = 25;
 const int TileStep = 100;
 const int TileWidth = 200;
 const int TileHeight = 50;
+// "My levels", beside the old pack's list and clear of every button of the
+// main menu, so a press held from there opens nothing.
+const int MyLevelsX = 700;
+const int MyLevelsY = 525;
+const int MyLevelsLabelDx = 35;
 // Where the tiles' boxes think the player is: far off the screen, so no box
 // catches fire by touch.
 const double FarAway = -1000;
@@ -72,6 +78,13 @@ void CreateLevelTile(LevelTile& tile, int x, int y, int width, int height, Textu
 }
 
 bool DrawLevelTile(LevelTile& tile, int shownNumber) {
+    char text[32];
+    int dx;
+    FormatTileCaption(shownNumber, text, sizeof text, dx);
+    return DrawCaptionedTile(tile, text, dx);
+}
+
+bool DrawCaptionedTile(LevelTile& tile, const char* caption, int dx, const char* mark, int markDx) {
     double mx = MouseX, my = MouseY;
     bool hovered = tile.left <= mx && mx <= tile.right && tile.top <= my && my <= tile.bottom;
     if (hovered && LeftButtonDown()) {
@@ -96,11 +109,9 @@ bool DrawLevelTile(LevelTile& tile, int shownNumber) {
         tile.rightBox.burning = false;
         tile.rightBox.fireFrame = 0;
     }
-    char text[32];
-    int dx;
-    FormatTileCaption(shownNumber, text, sizeof text, dx);
     SetColour(look.label);
-    PrintText(int(tile.left + dx), int(tile.bottom - 15), tile.fontBase, text);
+    PrintText(int(tile.left + dx), int(tile.bottom - 15), tile.fontBase, caption);
+    if (mark) PrintText(int(tile.left + markDx), int(tile.bottom - 15), tile.fontBase, mark);
     RunTileBoxes(tile);
     return false;
 }
@@ -147,6 +158,9 @@ bool PackMenu(MenuBackdrop& backdrop, Settings& settings, Button backButton, Tex
         CreateButton(listButtons[l], list.x, list.y, ListButtonWidth, ListButtonHeight, list.labelDx, ListLabelDy,
                      list.label);
     }
+    Button myLevels;
+    CreateButton(myLevels, MyLevelsX, MyLevelsY, ListButtonWidth, ListButtonHeight, MyLevelsLabelDx, ListLabelDy,
+                 "My levels");
     SleepMs(ClickPauseShortMs);
     // One box image and one font serve all eight tiles.
     TileSet set;
@@ -158,6 +172,14 @@ bool PackMenu(MenuBackdrop& backdrop, Settings& settings, Button backButton, Tex
             SleepMs(ClickPauseLongMs);
             play = RunLevelList(set, LevelLists[l], backdrop, settings, backButton, fireFrames, levelFolder);
         }
+        if (!play && DrawButton(myLevels)) {
+            SleepMs(ClickPauseLongMs);
+            play = MyLevelsMenu(backdrop, settings, backButton, fireFrames, levelFolder);
+        }
+        // A level file dropped here opens My levels, which takes it in.
+        std::string dropped;
+        if (!play && TakeDroppedFile(dropped))
+            play = MyLevelsMenu(backdrop, settings, backButton, fireFrames, levelFolder, dropped);
         if (play) break;
         if (DrawButton(backButton)) {
             SleepMs(ClickPauseLongMs);
@@ -166,6 +188,7 @@ bool PackMenu(MenuBackdrop& backdrop, Settings& settings, Button backButton, Tex
         EndMenuPass(&backdrop, MenuPassSleepMs);
     }
     for (Button& b : listButtons) ReleaseButton(b);
+    ReleaseButton(myLevels);
     CloseTileSet(set);
     return play;
 }

@@ -33,6 +33,9 @@ void CreateLevelTile(LevelTile& tile, int x, int y, int width, int height, Textu
 // not. True while the left button is held over it; the tile itself is then
 // not drawn, only its boxes.
 bool DrawLevelTile(LevelTile& tile, int shownNumber);
+// The same with any caption starting dx from the tile's left edge, and a
+// mark (null for none) markDx from it.
+bool DrawCaptionedTile(LevelTile& tile, const char* caption, int dx, const char* mark = nullptr, int markDx = 0);
 // The tile's caption and where it starts, relative to the tile's left edge.
 void FormatTileCaption(int shownNumber, char* text, int size, int& dx);
 
@@ -71,8 +74,8 @@ void CloseTileSet(TileSet& set);
 bool RunLevelList(TileSet& set, const LevelList& list, MenuBackdrop& backdrop, Settings& settings,
                   const Button& backButton, Texture* const* fireFrames, char* levelFolder);
 
-// Runs the pack menu over the main menu's backdrop. True when a level
-// screen's "Play" was pressed (levelFolder then holds the level's folder and
+// Runs the pack menu over the main menu's backdrop, with "My levels" beside
+// the old pack (menus/my_levels.h). True when a level screen's "Play" was pressed (levelFolder then holds the level's folder and
 // the backdrop has been released), false on "Back".
 bool PackMenu(MenuBackdrop& backdrop, Settings& settings, Button backButton, Texture* const* fireFrames,
               char* levelFolder);
