@@ -14,6 +14,7 @@
 #include "profile/level_bundle.h"
 #include "profile/level_slot.h"
 #include "profile/own_levels.h"
+#include "proof/level_share.h"
 #include "render/draw.h"
 #include "render/text.h"
 
@@ -560,9 +561,9 @@ void ForgetUnsavedNew(const std::string& folder) {
 }  // namespace
 
 std::string ImportDroppedLevel(const std::string& path) {
-    // The shared level's import (the level read, its proof played to a win,
-    // then added to My levels) is the game's; the editor hands the file to it.
-    return "cannot import " + path + ": importing shared levels is not in this build yet";
+    // The game's import: the level read, its proof played to a win through
+    // the game's frame step, then added to My levels beside any of its name.
+    return ImportSharedFile(path, NameClash::KeepBoth).message;
 }
 
 int RunEditorBrowser() {

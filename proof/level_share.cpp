@@ -70,28 +70,39 @@ std::string FolderNamed(const std::string& root, const std::string& name) {
     return "";
 }
 
-// Writes bytes as they are, whole or not at all: a temporary file beside the
-// target, then a rename.
-bool WriteWhole(const std::string& path, const std::string& bytes) {
-    fs::path target = HostPath(path);
+
+// The bytes as they are (the file's line ends stay LF on every system),
+// through "<file>.tmp<pid>" and a rename.
+bool WriteWholeFile(const std::string& file, const std::string& bytes, std::string& why) {
+    fs::path target = HostPath(file);
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) {
+        why = file + " is a folder";
+        return false;
+    }
     fs::path part = target;
     part += ".tmp" + std::to_string(CurrentProcessId());
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
         out.write(bytes.data(), std::streamsize(bytes.size()));
-        out.close();
+        out.flush();
         if (!out) {
-            std::error_code ec;
+            why = "cannot write " + file;
+            out.close();
             fs::remove(part, ec);
             return false;
         }
     }
-    std::error_code ec;
     fs::rename(part, target, ec);
-    if (ec) fs::remove(part, ec);
-    return !ec;
+    if (ec) {
+        why = "cannot write " + file + ": " + ec.message();
+        std::error_code cleanup;
+        fs::remove(part, cleanup);
+        return false;
+    }
+    return true;
 }
+
 
 // The folders from path up that do not exist yet, innermost first: made for
 // an import and taken away again when it fails.
@@ -310,11 +321,25 @@ bool ExportOwnLevel(const std::string& folder, std::string& filePath, std::strin
     std::error_code ec;
     fs::create_directories(HostPath(shared), ec);
     filePath = HostString(HostPath(shared) / HostPath(bundle.name + ".zlevel"));
-    if (ec || !WriteWhole(filePath, FormatBundle(bundle))) {
-        why = "could not write " + filePath;
+    if (ec) {
+        why = "could not make " + shared + ": " + ec.message();
         return false;
     }
+    if (!WriteWholeFile(filePath, FormatBundle(bundle), why)) return false;
     code = BundleCode(bundle);
+    return true;
+}
+
+bool ExportLevelFile(const std::string& folder, const std::string& file, std::string& said, std::string& why) {
+    std::error_code ec;
+    if (fs::is_regular_file(HostPath(folder), ec)) {
+        why = folder + " is a file; give a level folder";
+        return false;
+    }
+    LevelBundle bundle;
+    if (!BundleFromFolder(folder, bundle, why)) return false;
+    if (!WriteWholeFile(file, FormatBundle(bundle), why)) return false;
+    said = "wrote " + file + ": \"" + bundle.name + "\"" + (bundle.author.empty() ? "" : " by " + bundle.author);
     return true;
 }
 

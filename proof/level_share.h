@@ -59,6 +59,12 @@ std::string ExportedLevelsFolder();
 // all) as "<ExportedLevelsFolder()>/<name>.zlevel" and its chat code. False with
 // a reason for the player.
 bool ExportOwnLevel(const std::string& folder, std::string& filePath, std::string& code, std::string& why);
+// Writes the bundle of the level folder's saved, proved level to the file (a
+// path of the system) through a temporary beside it and a rename, so that no
+// half-written file is ever left under that name. False with a one-line
+// reason: no level there, a draft, files that cannot be read, a file that
+// cannot be written. On success `said` is what was written.
+bool ExportLevelFile(const std::string& folder, const std::string& file, std::string& said, std::string& why);
 
 // "zorblat --import <file>" after the game folder is entered: one line on
 // standard output naming the level and its folder and 0, or one line on
