@@ -38,7 +38,6 @@
 
 namespace {
 
-const int BarTop = EditorBarTop;
 const size_t LevelFileLimit = 4u << 20;
 
 }  // namespace
@@ -188,6 +187,12 @@ void PlayInGame(Editor& e) {
 void HandleMouse(Editor& e) {
     bool down = LeftButtonDown();
     int x = MouseX, y = MouseY;
+    Piece picked = Piece::None;
+    if (down && !e.pressed && PalettePieceAt(x, y, picked) && ShownStrips(e).palette) {
+        e.tool = picked;
+        e.pressed = down;
+        return;
+    }
     if (down && !e.pressed) {
         e.held = e.model.Hit(x, y);
         e.fromX = x;
@@ -197,7 +202,7 @@ void HandleMouse(Editor& e) {
         bool ground = (e.held.kind == Piece::Platform || e.held.kind == Piece::Wall) &&
                       e.held.grip == Grip::Body && e.tool != e.held.kind && e.tool != Piece::None;
         if (ground) e.held = PieceAt{};
-        if (e.held.kind == Piece::None && e.tool != Piece::None && y < BarTop) {
+        if (e.held.kind == Piece::None && e.tool != Piece::None) {
             if (!e.model.Place(e.tool, x, y)) e.message = std::string("no room for another ") + PieceName(e.tool);
         }
     } else if (down && e.held.kind != Piece::None) {

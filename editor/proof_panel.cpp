@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/platform.h"
+#include "proof/difficulty.h"
+#include "proof/reach.h"
 #include "proof/replay.h"
 #include "proof/solver.h"
 #include "render/draw.h"
@@ -20,14 +23,64 @@ const Colour TextColour{230, 230, 240};
 
 }  // namespace
 
+namespace {
+
+SolveLimits Limits;  // the limits of the editor's searches
+
+// "Right", "Left and Up", "no key".
+std::string HeldName(int keys) {
+    std::string name;
+    auto add = [&](int key, const char* word) {
+        if (!(keys & key)) return;
+        if (!name.empty()) name += " and ";
+        name += word;
+    };
+    add(KeyLeft, "Left");
+    add(KeyRight, "Right");
+    add(KeyUp, "Up");
+    return name.empty() ? "no key" : name;
+}
+
+void Say(Editor& e, const std::string& message) {
+    e.message = message;
+    std::printf("proof %s\n", message.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+void SetProofLimits(const SolveLimits& limits) { Limits = limits; }
+
 void StartProof(Editor& e) {
+    std::unique_ptr<Level> level = e.model.AtStart();
+    std::string text = e.model.Text();
+    long began = GameClockMs();
+    // A level that one held key set wins asks nothing of the player, as the
+    // level tool's check says: at the pacing the proof is made at.
+    int held = HeldKeysThatWin(*level, ProofRate);
+    if (held >= 0) {
+        Say(e, "not proved: holding " + HeldName(held) + " wins; a level must ask more than that");
+        return;
+    }
+    // A level that clearly cannot be won is refused at once; 'P' again on
+    // the same level searches all the same.
+    if (e.reachRefused != text) {
+        ReachVerdict reach = CheckReach(*level);
+        if (reach.impossible) {
+            e.reachRefused = text;
+            Say(e, "not proved: " + reach.why + " (" + std::to_string(GameClockMs() - began) +
+                       " ms; 'P' again searches all the same)");
+            return;
+        }
+    }
     e.proof = std::make_unique<Proof>();
     Proof& p = *e.proof;
-    p.level = e.model.AtStart();
-    p.text = e.model.Text();
+    p.level = std::move(level);
+    p.text = text;
     p.startedMs = GameClockMs();
+    p.limits = Limits;
     p.worker = std::thread([&p] {
-        SolveLimits limits;
+        SolveLimits limits = p.limits;
         limits.progress = &p.explored;
         limits.cancel = &p.cancel;
         SolveLevel(*p.level, ProofPacing, limits, p.result);
@@ -41,44 +94,59 @@ void FinishProof(Editor& e) {
     p.worker.join();
     e.proved.clear();
     e.provedPath.clear();
-    if (p.result.solved) {
+    const SolveResult& r = p.result;
+    std::string work = std::to_string(r.statesExplored) + " states, " + std::to_string(long(r.seconds + 0.5)) + " s";
+    if (r.solved) {
         RunReport run;
-        PlayInputs(*p.level, ProofPacing, p.result.inputs, 0, run);
+        PlayInputs(*p.level, ProofPacing, r.inputs, 0, run);
         if (run.outcome == ObjectsWin) {
-            e.proved = p.result.inputs;
+            e.proved = r.inputs;
             e.provedText = p.text;
             e.provedPath = run.path;
-            e.message = "proved: won in " + std::to_string(run.frames) + " frames (" +
-                        std::to_string(p.result.statesExplored) + " states)";
+            Say(e, "proved: won in " + std::to_string(run.frames) + " frames (" + std::to_string(r.statesExplored) +
+                       " states)");
         } else {
-            e.message = "not proved: the answer did not replay to a win";
+            Say(e, "not proved: the answer did not replay to a win");
         }
+    } else if (r.cancelled) {
+        Say(e, "not proved: cancelled");
+    } else if (r.exhausted) {
+        Say(e, "not proved: no win exists at " + std::to_string(ProofRate) +
+                   " fps: every reachable state was tried (" + work + ")");
     } else {
-        e.message = p.result.cancelled ? "not proved: cancelled" : "not proved: no win found";
+        std::string limit = r.statesExplored >= p.limits.maxStates ? std::to_string(p.limits.maxStates) + " states"
+                            : r.seconds > p.limits.maxSeconds
+                                ? std::to_string(long(p.limits.maxSeconds)) + " seconds"
+                                : std::to_string(p.limits.maxFrames) + " frames of play";
+        Say(e, "not proved: no win found: the search stopped at its limit of " + limit + " (" + work + ")");
     }
     e.proof.reset();
 }
 
-// The solver's panel: what it has done, and a bar that fills toward the
-// search's limits (states on a log scale from a thousand, or its time).
+// The solver's panel: what it has done, and a bar of the share of its limits
+// used (states or seconds, whichever is further on): the search ends at them
+// at the latest, most often well before.
 void DrawProofBar(const Editor& e) {
     const Proof& p = *e.proof;
-    SolveLimits limits;
     long explored = p.explored.load();
     double seconds = (GameClockMs() - p.startedMs) / 1000.0;
-    double byStates = explored > 1000 ? std::log(explored / 1000.0) / std::log(limits.maxStates / 1000.0) : 0;
-    double share = std::clamp(std::max(byStates, seconds / limits.maxSeconds), 0.0, 1.0);
+    double byStates = double(explored) / double(std::max(1L, p.limits.maxStates));
+    double byTime = seconds / std::max(1.0, p.limits.maxSeconds);
+    double share = std::clamp(std::max(byStates, byTime), 0.0, 1.0);
     SetColour(BarColour);
     FillRect(250, 340, 750, 460);
     SetColour(TextColour);
     PrintText(270, 370, e.font, "Proving that the level can be won...");
     std::string line = std::to_string(explored) + " states explored, " + std::to_string(long(seconds)) + " s";
     PrintText(270, 395, e.font, line.c_str());
-    PrintText(600, 445, e.font, "'C' cancels");
+    std::string used = std::to_string(int(share * 100)) + " % of the limit (" +
+                       (byStates >= byTime ? std::to_string(p.limits.maxStates) + " states)"
+                                           : std::to_string(long(p.limits.maxSeconds)) + " s)");
+    PrintText(270, 445, e.font, used.c_str());
+    PrintText(640, 445, e.font, "'C' cancels");
     SetColour(Colour{50, 40, 70});
     FillRect(270, 410, 730, 428);
     SetColour(Colour{230, 150, 60});
     FillRect(270, 410, 270 + std::max(2, int(460 * share + 0.5)), 428);
     SetColour(Colour{255, 255, 255});
 }
-
