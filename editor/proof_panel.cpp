@@ -1,6 +1,7 @@
 #include "editor/proof_panel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -54,7 +55,7 @@ void SetProofLimits(const SolveLimits& limits) { Limits = limits; }
 void StartProof(Editor& e) {
     std::unique_ptr<Level> level = e.model.AtStart();
     std::string text = e.model.Text();
-    long began = GameClockMs();
+    auto began = std::chrono::steady_clock::now();
     // A level that one held key set wins asks nothing of the player, as the
     // level tool's check says: at the pacing the proof is made at.
     int held = HeldKeysThatWin(*level, ProofRate);
@@ -68,7 +69,8 @@ void StartProof(Editor& e) {
         ReachVerdict reach = CheckReach(*level);
         if (reach.impossible) {
             e.reachRefused = text;
-            Say(e, "not proved: " + reach.why + " (" + std::to_string(GameClockMs() - began) +
+            long ms = long(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+            Say(e, "not proved: " + reach.why + " (found in " + std::to_string(ms) +
                        " ms; 'P' again searches all the same)");
             return;
         }

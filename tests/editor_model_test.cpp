@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "editor/model.h"
+#include "editor/view.h"
 
 namespace {
 
@@ -179,4 +181,21 @@ TEST(EditorModel, PiecesDroppedOntoAPlatformSitOnIt) {
     EXPECT_EQ(m.level().boxes[0].y, 680);
     ASSERT_TRUE(m.Place(Piece::Box, 150, 688));
     EXPECT_EQ(m.level().boxes[1].y, 670);
+}
+
+// The screen lists three warnings at most, then how many more there are.
+TEST(EditorModel, WarningsShownAreCappedAtThree) {
+    auto lines = [](size_t n) {
+        std::vector<std::string> all;
+        for (size_t i = 0; i < n; ++i) all.push_back("warning " + std::to_string(i + 1));
+        return all;
+    };
+    EXPECT_EQ(CappedWarnings(lines(0)), lines(0));
+    EXPECT_EQ(CappedWarnings(lines(3)), lines(3));
+    std::vector<std::string> four = lines(3);
+    four.push_back("and 1 more");
+    EXPECT_EQ(CappedWarnings(lines(4)), four);
+    std::vector<std::string> ten = lines(3);
+    ten.push_back("and 7 more");
+    EXPECT_EQ(CappedWarnings(lines(10)), ten);
 }
