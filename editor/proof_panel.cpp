@@ -141,11 +141,11 @@ void DrawProofBar(const Editor& e) {
     PrintText(270, 370, e.font, "Proving that the level can be won...");
     std::string line = std::to_string(explored) + " states explored, " + std::to_string(long(seconds)) + " s";
     PrintText(270, 395, e.font, line.c_str());
-    std::string used = std::to_string(int(share * 100)) + " % of the limit (" +
-                       (byStates >= byTime ? std::to_string(p.limits.maxStates) + " states)"
-                                           : std::to_string(long(p.limits.maxSeconds)) + " s)");
+    std::string used = std::to_string(int(share * 100)) + " % of the search's limit of " +
+                       (byStates >= byTime ? std::to_string(p.limits.maxStates) + " states"
+                                           : std::to_string(long(p.limits.maxSeconds)) + " s");
     PrintText(270, 445, e.font, used.c_str());
-    PrintText(640, 445, e.font, "'C' cancels");
+    PrintText(650, 370, e.font, "'C' cancels");
     SetColour(Colour{50, 40, 70});
     FillRect(270, 410, 730, 428);
     SetColour(Colour{230, 150, 60});
