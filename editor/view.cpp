@@ -32,12 +32,12 @@ const char* const HelpLines[] = {
     "  (or press a piece in the strip at the bottom right)",
     "mouse: click to place, drag a piece to move it, drag an end to resize it",
     "  a box, guard, start or exit pressed onto a platform stands on its top",
-    "Backspace delete   Q / E trampoline strength -/+   X / Y wrap across / down",
+    "Backspace delete   Q / E trampoline strength -/+   X / Y wrap across / down (dashed edges)",
     "G grid   U undo   I redo   N new level   O export (file and code)",
     "T test play ('Z' returns)   P prove ('C' cancels)   S save   L play in game",
     "The strips at the top and bottom fold to a thin tab while the pointer is on",
     "  them (or a piece is dragged), so that all the level shows; the palette",
-    "  stays while the pointer is over it",
+    "  stays while the pointer is over it (drag a piece under it)",
     "H this help   Escape quit",
 };
 
