@@ -16,6 +16,8 @@
 #include "editor/editor_state.h"
 #include "editor/export.h"
 #include "editor/model.h"
+#include "editor/proof_panel.h"
+#include "editor/view.h"
 #include "game/play.h"
 #include "menus/intro.h"
 #include "platform/platform.h"
@@ -36,15 +38,6 @@
 
 namespace {
 
-const Colour GridColour{70, 70, 90};
-const Colour HoverColour{255, 230, 80};
-const Colour BoundsColour{120, 200, 255};
-const Colour TrailColour{255, 255, 255};
-const Colour BarColour{16, 12, 28};
-const Colour TextColour{230, 230, 240};
-const Colour WarningColour{255, 110, 90};
-const Colour PathColour{120, 255, 140};  // the proof's winning path
-const int BarTop = 772;
 const size_t LevelFileLimit = 4u << 20;
 
 }  // namespace
@@ -52,90 +45,6 @@ const size_t LevelFileLimit = 4u << 20;
 bool Proved(const Editor& e) { return !e.proved.empty() && e.provedText == e.model.Text(); }
 
 namespace {
-
-void StartProof(Editor& e) {
-    e.proof = std::make_unique<Proof>();
-    Proof& p = *e.proof;
-    p.level = e.model.AtStart();
-    p.text = e.model.Text();
-    p.startedMs = GameClockMs();
-    p.worker = std::thread([&p] {
-        SolveLimits limits;
-        limits.progress = &p.explored;
-        limits.cancel = &p.cancel;
-        SolveLevel(*p.level, ProofPacing, limits, p.result);
-        p.done = true;
-    });
-    e.message = "proving...";
-}
-
-// Takes the solver's answer once it is done: a win that replays is kept.
-void FinishProof(Editor& e) {
-    Proof& p = *e.proof;
-    p.worker.join();
-    e.proved.clear();
-    e.provedPath.clear();
-    if (p.result.solved) {
-        RunReport run;
-        PlayInputs(*p.level, ProofPacing, p.result.inputs, 0, run);
-        if (run.outcome == ObjectsWin) {
-            e.proved = p.result.inputs;
-            e.provedText = p.text;
-            e.provedPath = run.path;
-            e.message = "proved: won in " + std::to_string(run.frames) + " frames (" +
-                        std::to_string(p.result.statesExplored) + " states)";
-        } else {
-            e.message = "not proved: the answer did not replay to a win";
-        }
-    } else {
-        e.message = p.result.cancelled ? "not proved: cancelled" : "not proved: no win found";
-    }
-    e.proof.reset();
-}
-
-const char* const HelpLines[] = {
-    "1 platform   2 wall   3 guard   4 box   5 trampoline   6 start   7 exit   0 select only",
-    "mouse: click to place, drag a piece to move it, drag an end to resize it",
-    "Backspace delete   Q / E trampoline strength -/+   X / Y wrap across / down",
-    "G grid   U undo   I redo   N new level   O export (file and code)",
-    "T test play ('Z' returns)   P prove ('C' cancels)   S save   L play in game",
-    "H this help   Escape quit",
-};
-
-void DrawHelp(const Editor& e) {
-    SetColour(Colour{16, 12, 28});
-    FillRect(60, 280, 940, 300 + 24 * int(std::size(HelpLines)));
-    SetColour(TextColour);
-    int y = 305;
-    for (const char* line : HelpLines) {
-        PrintText(80, y, e.font, line);
-        y += 24;
-    }
-    SetColour(Colour{255, 255, 255});
-}
-
-// The solver's panel: what it has done, and a bar that fills toward the
-// search's limits (states on a log scale from a thousand, or its time).
-void DrawProofBar(const Editor& e) {
-    const Proof& p = *e.proof;
-    SolveLimits limits;
-    long explored = p.explored.load();
-    double seconds = (GameClockMs() - p.startedMs) / 1000.0;
-    double byStates = explored > 1000 ? std::log(explored / 1000.0) / std::log(limits.maxStates / 1000.0) : 0;
-    double share = std::clamp(std::max(byStates, seconds / limits.maxSeconds), 0.0, 1.0);
-    SetColour(BarColour);
-    FillRect(250, 340, 750, 460);
-    SetColour(TextColour);
-    PrintText(270, 370, e.font, "Proving that the level can be won...");
-    std::string line = std::to_string(explored) + " states explored, " + std::to_string(long(seconds)) + " s";
-    PrintText(270, 395, e.font, line.c_str());
-    PrintText(600, 445, e.font, "'C' cancels");
-    SetColour(Colour{50, 40, 70});
-    FillRect(270, 410, 730, 428);
-    SetColour(Colour{230, 150, 60});
-    FillRect(270, 410, 270 + std::max(2, int(460 * share + 0.5)), 428);
-    SetColour(Colour{255, 255, 255});
-}
 
 const Piece ToolKeys[] = {Piece::Platform, Piece::Wall, Piece::Guard, Piece::Box,
                           Piece::Trampoline, Piece::Start, Piece::Exit};
@@ -176,66 +85,6 @@ void OpenLevel(Editor& e) {
     }
     TakeStoredProof(e);
     e.message = "opened " + shown + (Proved(e) ? ", proved" : "") + "  ('H' for help)";
-}
-
-// The level as the game draws it, guards where they stand, the punk at the start.
-void DrawLevel(Editor& e) {
-    const Level& level = e.model.level();
-    DrawLevelStill(level, e.skin, e.settings);
-    DrawPunkStanding(e.skin, level.startX, level.startY);
-}
-
-void DrawOverlay(Editor& e, const PieceAt& hover) {
-    const Level& l = e.model.level();
-    if (e.model.snap && e.model.grid >= 10) {
-        SetColour(GridColour);
-        for (int x = 0; x <= 1000; x += e.model.grid * 5)
-            for (int y = 0; y < BarTop; y += e.model.grid * 5) FillRect(x, y, x + 1, y + 1);
-    }
-    SetColourAndWidth(BoundsColour, 2);
-    for (int i = 0; i < l.guardCount; ++i) {
-        const Guard& g = l.guards[i];
-        int feet = int(g.y) + GuardSprite.Below();
-        DrawLine(int(g.minX), feet, int(g.maxX), feet);
-        DrawLine(int(g.minX), feet - 10, int(g.minX), feet + 4);
-        DrawLine(int(g.maxX), feet - 10, int(g.maxX), feet + 4);
-    }
-    if (e.trail.size() > 1) {
-        SetColourAndWidth(TrailColour, 2);
-        for (size_t i = 1; i < e.trail.size(); ++i)
-            DrawLine(int(e.trail[i - 1].x), int(e.trail[i - 1].y) + 20, int(e.trail[i].x), int(e.trail[i].y) + 20);
-    }
-    if (Proved(e) && e.provedPath.size() > 1) {
-        SetColourAndWidth(PathColour, 2);
-        for (size_t i = 1; i < e.provedPath.size(); ++i)
-            DrawLine(int(e.provedPath[i - 1].x), int(e.provedPath[i - 1].y) + 20, int(e.provedPath[i].x),
-                     int(e.provedPath[i].y) + 20);
-    }
-    if (hover.kind != Piece::None) {
-        SetColourAndWidth(HoverColour, 2);
-        int x = MouseX, y = MouseY;
-        DrawLine(x - 12, y, x + 12, y);
-        DrawLine(x, y - 12, x, y + 12);
-    }
-    SetColourAndWidth(Colour{255, 255, 255}, 1);
-    SetColour(BarColour);
-    FillRect(0, BarTop, 1000, 800);
-    SetColour(TextColour);
-    std::string tool = std::string("placing ") + PieceName(e.tool) + (e.model.snap ? ", grid" : ", no grid") +
-                       (Proved(e) ? ", proved" : ", not proved") + (e.model.Changed() ? ", changed" : "");
-    PrintText(8, 790, e.font, (e.model.StatusLine(MouseX, MouseY) + "   " + tool).c_str());
-    // The last message on a strip at the top, the warnings under it.
-    SetColour(BarColour);
-    FillRect(0, 0, 1000, 24);
-    SetColour(TextColour);
-    PrintText(8, 18, e.font, e.message.c_str());
-    SetColour(WarningColour);
-    int y = 44;
-    for (const std::string& w : e.model.Warnings()) {
-        PrintText(8, y, e.font, ("! " + w).c_str());
-        y += 18;
-    }
-    SetColour(Colour{255, 255, 255});
 }
 
 // The level played in the editor's window through the game's own play loop,
@@ -338,6 +187,12 @@ void PlayInGame(Editor& e) {
 void HandleMouse(Editor& e) {
     bool down = LeftButtonDown();
     int x = MouseX, y = MouseY;
+    Piece picked = Piece::None;
+    if (down && !e.pressed && PalettePieceAt(x, y, picked) && ShownStrips(e).palette) {
+        e.tool = picked;
+        e.pressed = down;
+        return;
+    }
     if (down && !e.pressed) {
         e.held = e.model.Hit(x, y);
         e.fromX = x;
@@ -347,7 +202,7 @@ void HandleMouse(Editor& e) {
         bool ground = (e.held.kind == Piece::Platform || e.held.kind == Piece::Wall) &&
                       e.held.grip == Grip::Body && e.tool != e.held.kind && e.tool != Piece::None;
         if (ground) e.held = PieceAt{};
-        if (e.held.kind == Piece::None && e.tool != Piece::None && y < BarTop) {
+        if (e.held.kind == Piece::None && e.tool != Piece::None) {
             if (!e.model.Place(e.tool, x, y)) e.message = std::string("no room for another ") + PieceName(e.tool);
         }
     } else if (down && e.held.kind != Piece::None) {

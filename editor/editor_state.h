@@ -39,6 +39,7 @@ struct Proof {
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
     long startedMs = 0;
+    SolveLimits limits;
     std::thread worker;
 };
 
@@ -56,6 +57,7 @@ struct Editor {
     bool pressed = false;
     std::vector<GhostFrame> trail;
     std::string message;
+    std::string reachRefused;          // the level text the quick look refused last
     std::unique_ptr<Proof> proof;      // while the solver works
     InputSequence proved;              // the winning keys of the last proof
     std::string provedText;            // the level text they win

@@ -30,6 +30,23 @@ PieceAt HitLedge(Piece kind, int index, int x1, int x2, int y, int px, int py) {
     return {kind, index, grip};
 }
 
+// How far above a platform's top (or on it) a press puts a piece on it.
+constexpr int SitReach = 12;
+
+// Where a piece placed with its point at (x, y) stands: on the top of the
+// platform the press is on or just above (the nearest), so that it is not
+// drawn half inside it; else where it was placed.
+int SittingY(const Level& l, const SpriteBox& sprite, int x, int y) {
+    int best = -1;
+    for (int i = 0; i < l.platformCount; ++i) {
+        const Platform& p = l.platforms[i];
+        if (x < std::min(p.x1, p.x2) || x > std::max(p.x1, p.x2)) continue;
+        if (y < p.y - SitReach || y > p.y + LedgeThickness) continue;
+        if (best < 0 || std::abs(p.y - y) < std::abs(l.platforms[best].y - y)) best = i;
+    }
+    return best < 0 ? y : l.platforms[best].y - sprite.Below();
+}
+
 }  // namespace
 
 const char* PieceName(Piece kind) {
@@ -138,11 +155,13 @@ bool EditorModel::Place(Piece kind, int x, int y) {
             break;
         case Piece::Guard:
             if (l.guardCount >= MaxLevelObjects) return false;
+            y = SittingY(l, GuardSprite, x, y);
             l.guards[l.guardCount++] =
                 Guard{float(x), float(y), GuardStartSpeed, float(x - NewGuardReach), float(x + NewGuardReach)};
             break;
         case Piece::Box:
             if (l.boxCount >= MaxLevelObjects) return false;
+            y = SittingY(l, BoxSprite, x, y);
             l.boxes[l.boxCount++] = Box{x, y, false, 0};
             break;
         case Piece::Trampoline:
@@ -151,11 +170,11 @@ bool EditorModel::Place(Piece kind, int x, int y) {
             break;
         case Piece::Start:
             l.startX = x;
-            l.startY = y;
+            l.startY = SittingY(l, PunkSprite, x, y);
             break;
         case Piece::Exit:
             l.exitX = x;
-            l.exitY = y;
+            l.exitY = SittingY(l, ExitSprite, x, y);
             break;
         default:
             return false;

@@ -59,7 +59,8 @@ public:
     PieceAt Hit(int x, int y) const;
 
     // Each edit is one step for undo. Place is false when the kind's table
-    // holds 100 already.
+    // holds 100 already. A box, guard, start or exit pressed onto a platform
+    // (on its top or a few units above it) sits on its top.
     bool Place(Piece kind, int x, int y);
     // Drags what was hit to (x, y): the body moves by the pointer's travel
     // from (fromX, fromY); an end follows the pointer.

@@ -5,6 +5,7 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -169,6 +170,39 @@ void RasterizeGlyphs(FT_Face face, FontGlyphs& out) {
     }
 }
 
+// A hollow box as tall as a capital and a little narrower, on the baseline.
+GlyphBitmap StandInGlyph(const FontGlyphs& font) {
+    int height = std::max(5, font.cellAscent * 7 / 10);
+    int width = std::max(4, height * 6 / 10);
+    GlyphBitmap box{width, height, -1, 0, float(width + 2), {}};
+    int rowBytes = ((width + 31) / 32) * 4;
+    box.bits.assign(size_t(rowBytes) * size_t(height), 0);
+    for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width; ++x)
+            if (row == 0 || row == height - 1 || x == 0 || x == width - 1)
+                box.bits[size_t(row) * size_t(rowBytes) + size_t(x >> 3)] |= (unsigned char)(0x80 >> (x & 7));
+    return box;
+}
+
+void RasterizeLatinGlyphs(FT_Face face, FontGlyphs& out) {
+    for (int i = 0; i < LatinGlyphCount; ++i) {
+        GlyphBitmap& glyph = out.latin[i];
+        out.latinInFace[i] = false;
+        glyph = out.standIn;
+        FT_ULong code = FT_ULong(FirstLatinGlyph + i);
+        if (!face || FT_Get_Char_Index(face, code) == 0 || FT_Load_Char(face, code, FT_LOAD_DEFAULT) != 0) continue;
+        FT_GlyphSlot slot = face->glyph;
+        if (out.bold) FT_GlyphSlot_Embolden(slot);
+        if (out.italic) FT_GlyphSlot_Oblique(slot);
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
+        glyph = GlyphBitmap{0, 0, 0, 0, float((slot->advance.x + 32) >> 6), {}};
+        Threshold(slot->bitmap, glyph);
+        glyph.xOrigin = float(-slot->bitmap_left);
+        glyph.yOrigin = float(glyph.height - slot->bitmap_top);
+        out.latinInFace[i] = true;
+    }
+}
+
 // Blank glyphs half as wide as the cell is high, when no face can be opened.
 void BlankGlyphs(int height, int width, FontGlyphs& out) {
     int cell = height > 0 ? height : (height < 0 ? -height : 16);
@@ -251,9 +285,13 @@ const FontGlyphs& RasterizeFontGlyphs(const char* face, int height, int width, i
     if (lib && !file.empty() && FT_New_Face(lib, file.c_str(), 0, &ftFace) == 0) {
         SetGdiSize(ftFace, height, width, *glyphs);
         RasterizeGlyphs(ftFace, *glyphs);
+        glyphs->standIn = StandInGlyph(*glyphs);
+        RasterizeLatinGlyphs(ftFace, *glyphs);
         FT_Done_Face(ftFace);
     } else {
         BlankGlyphs(height, width, *glyphs);
+        glyphs->standIn = StandInGlyph(*glyphs);
+        RasterizeLatinGlyphs(nullptr, *glyphs);
     }
     ++s.rasterized;
     const FontGlyphs& result = *glyphs;

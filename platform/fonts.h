@@ -28,8 +28,12 @@ struct GlyphBitmap {
 };
 
 enum : int { FirstGlyph = 32, GlyphCount = 96 };
+// The upper half of Latin-1 (160 to 255: accented letters, signs), kept apart
+// from the glyphs above so that those stay exactly as they were.
+enum : int { FirstLatinGlyph = 160, LatinGlyphCount = 96 };
 
-// The glyphs of the characters 32 to 127 of one file at one size.
+// The glyphs of the characters 32 to 127 of one file at one size, and of
+// Latin-1's 160 to 255.
 struct FontGlyphs {
     std::string file;
     int height;  // as asked: the cell height, ascender plus descender
@@ -39,6 +43,12 @@ struct FontGlyphs {
     int cellAscent;  // pixels of the cell above the baseline
     int cellDescent;  // pixels of the cell below the baseline
     GlyphBitmap glyphs[GlyphCount];
+    // The characters 160 to 255; one the face lacks holds the stand-in.
+    GlyphBitmap latin[LatinGlyphCount];
+    bool latinInFace[LatinGlyphCount];
+    // Drawn for a character the font lacks (and a byte that is no UTF-8): a
+    // small hollow box.
+    GlyphBitmap standIn;
 };
 
 // The glyphs of face at a size given as the game's fonts give it: a positive

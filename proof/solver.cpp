@@ -187,6 +187,7 @@ public:
         for (CellSet& s : seen_) s = CellSet{};
         for (CellSet& s : places_) s = CellSet{};
         size_t guardCount = size_t(start_.guardCount);
+        bool cut = false;
         for (long f = 0; f < frameLimit && !layer_.empty(); ++f) {
             const Guard* guards = guardPlan_.data() + size_t(f) * guardCount;
             uint64_t guardsKey =
@@ -208,6 +209,7 @@ public:
             result.layerPeak = std::max(result.layerPeak, long(next_.size()));
             if (long(next_.size()) > beam) {
                 result.beamCut = true;
+                cut = true;
                 Cut(beam);
             }
             Keep();
@@ -220,6 +222,7 @@ public:
             double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             if (seconds > limits_.maxSeconds) return false;
         }
+        result.exhausted = layer_.empty() && !cut;
         return false;
     }
 
@@ -399,12 +402,14 @@ bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits
     long widest = std::max(1L, limits.beamWidth);
     for (long b = limits.firstBeam; b > 0 && b < widest; b *= BeamGrowth) beams.push_back(b);
     beams.push_back(widest);
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); };
     for (size_t i = 0; i < beams.size(); ++i) {
         result.beam = beams[i];
-        if (search.Run(beams[i], limits.maxFrames, limits.maxStates, began, result)) return true;
-        if (result.cancelled || result.statesExplored >= limits.maxStates) return false;
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-        if (seconds > limits.maxSeconds) return false;
+        bool won = search.Run(beams[i], limits.maxFrames, limits.maxStates, began, result);
+        result.seconds = elapsed();
+        if (won) return true;
+        if (result.exhausted || result.cancelled || result.statesExplored >= limits.maxStates) return false;
+        if (result.seconds > limits.maxSeconds) return false;
     }
     return false;
 }

@@ -15,6 +15,10 @@
 // and the result does not depend on their number: the same level gives the
 // same solution.
 //
+// A beam that runs out of states without ever cutting a layer has searched
+// every state there is: a wider one would search the same, so the search ends
+// there, with no win (exhausted).
+//
 // Every child is a real frame of the game's own step (SimulateFrame), so the
 // keys on a state's path play back to exactly that state: the solution wins
 // when replayed.
@@ -51,6 +55,12 @@ struct SolveResult {
     long beam = 0;            // the beam width that won (or the last tried)
     int threads = 0;
     bool cancelled = false;
+    // No win exists at the pacing: a search ran out of states with no layer
+    // cut by its beam, so every state it could reach (to its cells) was
+    // played. A search that stops at a limit, or a beam that cut and ran
+    // out, leaves it false.
+    bool exhausted = false;
+    double seconds = 0;  // the search's time
 };
 
 bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits& limits, SolveResult& result);

@@ -17,10 +17,17 @@ int MakeFontLists(const char* face, int height, int width, int weight, bool ital
 // Releases the display lists of a font made by MakeFontLists. 0 is allowed.
 void FreeFontLists(int fontBase);
 
-// Draws text with its baseline starting at (x, y) in the current colour.
-// Nothing is drawn when (x, y) lies outside the window; characters outside
-// 32..127 draw nothing.
+// Draws UTF-8 text with its baseline starting at (x, y) in the current
+// colour. Nothing is drawn when (x, y) lies outside the window. Characters
+// 32 to 126 and Latin-1's 160 to 255 draw their glyphs (a small hollow box
+// stands in for one the face lacks), as does every character past Latin-1;
+// controls (below 32, and 128 to 159) and bytes that are no part of a UTF-8
+// character draw nothing.
 void PrintText(int x, int y, int fontBase, const char* text);
+
+// The character at text (UTF-8), moving text past it; -1 for a bad byte
+// (then moved past that one byte).
+int NextTextCharacter(const char*& text);
 
 // The colours of a push button, shared by the pack menu's level tiles: the
 // border, the face inside it and the label.

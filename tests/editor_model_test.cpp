@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "editor/model.h"
+#include "editor/view.h"
 
 namespace {
 
@@ -135,4 +137,65 @@ TEST(EditorModel, WarnsOfWhatCannotWork) {
     EXPECT_TRUE(Warns(full, "no room for another box"));
     EXPECT_NE(full.StatusLine(420, 610).find("boxes 100/100"), std::string::npos);
     EXPECT_NE(full.StatusLine(420, 610).find("x 420 y 610"), std::string::npos);
+}
+
+// A piece pressed onto a platform (on its top or a little above it) stands on
+// the top, as the campaign's levels place them; one pressed beside it, well
+// above it or below it stays where it was pressed.
+TEST(EditorModel, PiecesDroppedOntoAPlatformSitOnIt) {
+    struct Case {
+        Piece kind;
+        int x, y;
+        int expectY;
+    };
+    // The floor from 100 to 600 at 700.
+    const Case cases[] = {
+        {Piece::Box, 300, 700, 680},    // on the line: the box's bottom on the top
+        {Piece::Box, 300, 690, 680},    // just above
+        {Piece::Box, 300, 706, 680},    // inside the platform's thickness
+        {Piece::Guard, 200, 700, 650},  // a guard's feet are 50 below its point
+        {Piece::Start, 400, 690, 650},
+        {Piece::Exit, 500, 700, 650},
+        {Piece::Box, 300, 640, 640},    // well above: left where pressed
+        {Piece::Box, 300, 730, 730},    // below the platform
+        {Piece::Guard, 700, 700, 700},  // beside it
+    };
+    for (const Case& c : cases) {
+        EditorModel m;
+        ASSERT_TRUE(m.Place(Piece::Platform, 100, 700));
+        m.Drag(m.Hit(250, 702), 250, 702, 600, 702);  // right end pulled to 600
+        m.EndDrag();
+        ASSERT_EQ(m.level().platforms[0].x2, 600);
+        m.snap = false;  // the presses as they are
+        ASSERT_TRUE(m.Place(c.kind, c.x, c.y));
+        const Level& l = m.level();
+        int y = c.kind == Piece::Box ? l.boxes[0].y : c.kind == Piece::Guard ? int(l.guards[0].y)
+                : c.kind == Piece::Start ? l.startY : l.exitY;
+        EXPECT_EQ(y, c.expectY) << PieceName(c.kind) << " pressed at " << c.x << " " << c.y;
+    }
+    // Two platforms under one press: the nearer top takes the piece.
+    EditorModel m;
+    ASSERT_TRUE(m.Place(Piece::Platform, 100, 700));
+    ASSERT_TRUE(m.Place(Piece::Platform, 100, 690));
+    ASSERT_TRUE(m.Place(Piece::Box, 150, 698));
+    EXPECT_EQ(m.level().boxes[0].y, 680);
+    ASSERT_TRUE(m.Place(Piece::Box, 150, 688));
+    EXPECT_EQ(m.level().boxes[1].y, 670);
+}
+
+// The screen lists three warnings at most, then how many more there are.
+TEST(EditorModel, WarningsShownAreCappedAtThree) {
+    auto lines = [](size_t n) {
+        std::vector<std::string> all;
+        for (size_t i = 0; i < n; ++i) all.push_back("warning " + std::to_string(i + 1));
+        return all;
+    };
+    EXPECT_EQ(CappedWarnings(lines(0)), lines(0));
+    EXPECT_EQ(CappedWarnings(lines(3)), lines(3));
+    std::vector<std::string> four = lines(3);
+    four.push_back("and 1 more");
+    EXPECT_EQ(CappedWarnings(lines(4)), four);
+    std::vector<std::string> ten = lines(3);
+    ten.push_back("and 7 more");
+    EXPECT_EQ(CappedWarnings(lines(10)), ten);
 }
