@@ -10,6 +10,8 @@
 #include "editor/editor.h"
 #include "editor/editor_state.h"
 #include "editor/export.h"
+#include "platform/host_path.h"
+#include "platform/names.h"
 #include "platform/platform.h"
 #include "profile/level_bundle.h"
 #include "profile/level_slot.h"
@@ -21,18 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path HostPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
-std::string HostString(const fs::path& path) {
-    std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-std::string Lowered(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 const Colour Backdrop{24, 20, 40};
 const Colour BarColour{16, 12, 28};
@@ -129,7 +119,7 @@ void Reload(Browser& b, const std::string& chosenFolder) {
     b.levels = ListOwnLevels();
     b.chosen = -1;
     for (size_t i = 0; i < b.levels.size(); ++i)
-        if (Lowered(b.levels[i].folder) == Lowered(keep)) b.chosen = int(i);
+        if (LowerAscii(b.levels[i].folder) == LowerAscii(keep)) b.chosen = int(i);
     if (b.chosen < 0 && !b.levels.empty()) b.chosen = 0;
 }
 
@@ -148,10 +138,10 @@ const OwnLevel* Chosen(const Browser& b) {
 // only in case are one folder on Windows).
 bool NameTaken(const Browser& b, const std::string& name, const OwnLevel* self) {
     if (FreeOwnLevelName(name) != name) {
-        if (!self || Lowered(FolderName(*self)) != Lowered(name)) return true;
+        if (!self || LowerAscii(FolderName(*self)) != LowerAscii(name)) return true;
     }
     for (const OwnLevel& level : b.levels)
-        if (&level != self && Lowered(level.about.name) == Lowered(name)) return true;
+        if (&level != self && LowerAscii(level.about.name) == LowerAscii(name)) return true;
     return false;
 }
 

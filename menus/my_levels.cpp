@@ -6,6 +6,7 @@
 
 #include "menus/level_screen.h"
 #include "menus/pack_menu.h"
+#include "platform/host_path.h"
 #include "platform/platform.h"
 #include "proof/level_share.h"
 #include "render/draw.h"
@@ -27,8 +28,6 @@ const Colour TitleColour{255, 50, 0};
 const Colour NoticeColour{230, 230, 230};
 const Colour RefusalColour{255, 120, 60};
 const int VirtualKeyControl = 0x11;
-
-fs::path HostPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
 // The page that shows the level of that folder; -1 when none does.
 int PageOf(const std::vector<OwnLevel>& levels, const std::string& folder) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/host_path.h"
 #include "platform/names.h"
 #include "platform/os.h"
 #include "platform/platform.h"
@@ -17,15 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// std::filesystem paths from and to the UTF-8 strings the platform passes
-// around (a plain std::string would take the system's code page on Windows).
-fs::path HostPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
-std::string HostString(const fs::path& path) {
-    std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 bool Exists(const std::string& path) {
     std::error_code ec;

@@ -10,3 +10,9 @@ inline bool SameNoCase(const std::string& a, const std::string& b) {
         if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
     return true;
 }
+
+// The name with its ASCII letters in lower case, for ordering names that way.
+inline std::string LowerAscii(std::string text) {
+    for (char& c : text) c = char(std::tolower((unsigned char)c));
+    return text;
+}

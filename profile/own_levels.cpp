@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/host_path.h"
+#include "platform/names.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "profile/level_folder.h"
@@ -18,13 +20,6 @@ namespace {
 
 // The levels' small files are far under this; anything larger is no such file.
 constexpr std::streamsize SmallFileLimit = 64 * 1024;
-
-fs::path HostPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
-std::string HostString(const fs::path& path) {
-    std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 std::string FileIn(const std::string& folder, LevelFile file) {
     return HostString(HostPath(folder) / LevelFileName(file));
@@ -67,11 +62,6 @@ bool ReadCount(const std::string& text, int& value) {
         if (c < '0' || c > '9') return false;
     value = std::stoi(text);
     return true;
-}
-
-std::string Lowered(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // The level's own files, copied by a level copy.
@@ -166,7 +156,7 @@ std::vector<OwnLevel> ListOwnLevels() {
         levels.push_back(std::move(level));
     }
     std::sort(levels.begin(), levels.end(), [](const OwnLevel& a, const OwnLevel& b) {
-        std::string la = Lowered(a.about.name), lb = Lowered(b.about.name);
+        std::string la = LowerAscii(a.about.name), lb = LowerAscii(b.about.name);
         return la != lb ? la < lb : a.folder < b.folder;
     });
     return levels;
@@ -186,7 +176,7 @@ std::string FreeOwnLevelName(const std::string& given) {
         std::error_code ec;
         std::string root = OwnLevelsFolder();
         for (fs::directory_iterator it(HostPath(root), ec), end; !ec && it != end && !taken; it.increment(ec))
-            taken = Lowered(HostString(it->path().filename())) == Lowered(name);
+            taken = LowerAscii(HostString(it->path().filename())) == LowerAscii(name);
         if (!taken) return name;
     }
     return base;
@@ -256,7 +246,7 @@ bool RenameOwnLevel(const std::string& from, const std::string& to, std::string&
         return false;
     }
     std::error_code ec;
-    bool sameFolder = Lowered(from) == Lowered(to);
+    bool sameFolder = LowerAscii(from) == LowerAscii(to);
     if (!sameFolder && fs::exists(HostPath(target), ec)) {
         why = "a level named \"" + to + "\" is there already";
         return false;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/host_path.h"
+#include "platform/names.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "profile/level_folder.h"
@@ -25,18 +27,6 @@ namespace {
 const FramePacing SharePacing{PacingHeadless, 0, StoredGhostClockStartMs};
 // The held keys are tried at the proof's own rate.
 constexpr int HeldKeysFps = 50;
-
-fs::path HostPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
-std::string HostString(const fs::path& path) {
-    std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-std::string Lowered(std::string text) {
-    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string FileIn(const std::string& folder, LevelFile file) {
     return HostString(HostPath(folder) / LevelFileName(file));
@@ -66,10 +56,9 @@ bool ReadLimited(const std::string& path, size_t limit, std::string& text) {
 std::string FolderNamed(const std::string& root, const std::string& name) {
     std::error_code ec;
     for (fs::directory_iterator it(HostPath(root), ec), end; !ec && it != end; it.increment(ec))
-        if (Lowered(HostString(it->path().filename())) == Lowered(name)) return HostString(it->path());
+        if (LowerAscii(HostString(it->path().filename())) == LowerAscii(name)) return HostString(it->path());
     return "";
 }
-
 
 // The bytes as they are (the file's line ends stay LF on every system),
 // through "<file>.tmp<pid>" and a rename.
@@ -102,7 +91,6 @@ bool WriteWholeFile(const std::string& file, const std::string& bytes, std::stri
     }
     return true;
 }
-
 
 // The folders from path up that do not exist yet, innermost first: made for
 // an import and taken away again when it fails.
