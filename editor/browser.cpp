@@ -550,12 +550,6 @@ void ForgetUnsavedNew(const std::string& folder) {
 
 }  // namespace
 
-std::string ImportDroppedLevel(const std::string& path) {
-    // The game's import: the level read, its proof played to a win through
-    // the game's frame step, then added to My levels beside any of its name.
-    return ImportSharedFile(path, NameClash::KeepBoth).message;
-}
-
 int RunEditorBrowser() {
     Browser b;
     b.font = MakeFontLists("DejaVu Sans", 15, 0, 0, false, false, false);

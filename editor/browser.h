@@ -40,6 +40,3 @@ int RunEditorStart(const EditorStart& start, void (*openWindow)());
 // player quits or closes the window. The window must be open.
 int RunEditorBrowser();
 
-// A file dropped onto the editor's window, to be imported into My levels.
-// Returns the message for the player.
-std::string ImportDroppedLevel(const std::string& path);

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "editor/browser.h"
 #include "editor/editor_state.h"
 #include "editor/export.h"
 #include "editor/model.h"

@@ -11,3 +11,9 @@ std::string ExportToShared(const std::string& folder, bool proved, bool saved) {
     if (!WriteClipboard(code)) return "exported " + file + " (the clipboard could not take its code)";
     return "exported " + file + "; its code is on the clipboard";
 }
+
+std::string ImportDroppedLevel(const std::string& path) {
+    // The game's import: the level read, its proof played to a win through
+    // the game's frame step, then added to My levels beside any of its name.
+    return ImportSharedFile(path, NameClash::KeepBoth).message;
+}

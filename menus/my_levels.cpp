@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "menus/level_screen.h"
-#include "menus/pack_menu.h"
+#include "menus/level_tiles.h"
 #include "platform/host_path.h"
 #include "platform/platform.h"
 #include "proof/level_share.h"
