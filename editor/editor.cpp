@@ -12,8 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "editor/ask.h"
 #include "editor/editor_state.h"
 #include "editor/export.h"
+#include "editor/keep.h"
 #include "editor/model.h"
 #include "editor/proof_panel.h"
 #include "editor/view.h"
@@ -70,8 +72,9 @@ void TakeStoredProof(Editor& e) {
 
 void OpenLevel(Editor& e) {
     std::vector<char> text;
-    std::string path = LevelTextIn(e.folder);
-    std::string shown = LevelFolder{e.folder}.HostFile(LevelFile::Level);
+    bool draft = false;
+    std::string path = LevelFileToOpen(e.folder, draft);
+    std::string shown = LevelFolder{e.folder}.HostFile(draft ? LevelFile::DraftLevel : LevelFile::Level);
     if (!ReadGameText(path.c_str(), LevelFileLimit, text)) {
         e.model.NewLevel();
         e.message = "a new level for " + e.folder + "  ('H' for help)";
@@ -83,7 +86,8 @@ void OpenLevel(Editor& e) {
         return;
     }
     TakeStoredProof(e);
-    e.message = "opened " + shown + (Proved(e) ? ", proved" : "") + "  ('H' for help)";
+    e.message = (draft ? "opened the unproved draft of " + e.folder : "opened " + shown) + (Proved(e) ? ", proved" : "") +
+                "  ('H' for help)";
 }
 
 // The level played in the editor's window through the game's own play loop,
@@ -121,39 +125,8 @@ void TestPlay(Editor& e) {
     }
 }
 
-// Saves the level file; a proved level also gets its proof and its world
-// ghost (the proof played at the game's pacing, recorded as the play loop
-// records). An unproved level is a draft: a draft mark beside it says so,
-// and no old proof is left beside it.
-void Save(Editor& e) {
-    std::error_code ec;
-    LevelFolder folder{e.folder};
-    std::filesystem::create_directories(std::filesystem::path(e.folder), ec);
-    std::string shown = folder.HostFile(LevelFile::Level);
-    if (!WriteLevelFile(e.folder.c_str(), e.model.level())) {
-        e.message = "could not save " + shown;
-        return;
-    }
-    e.model.MarkSaved();
-    if (!Proved(e)) {
-        std::filesystem::remove(folder.HostFile(LevelFile::Solution), ec);
-        std::filesystem::remove(folder.HostFile(LevelFile::WorldGhost), ec);
-        WriteGameFileAtomically(folder.File(LevelFile::Draft).c_str(),
-                                "This level is not proved yet: the game does not play it.\n");
-        e.message = "saved " + shown + " as a draft (not proved)";
-        return;
-    }
-    RunReport run;
-    PlayInputs(*e.model.AtStart(), ProofPacing, e.proved, 0, run);
-    bool written = WriteGameFileAtomically(folder.File(LevelFile::Solution).c_str(), FormatInputs(e.proved)) &&
-                   WriteGhostFile(folder.File(LevelFile::WorldGhost).c_str(), run.samples);
-    if (written) std::filesystem::remove(folder.HostFile(LevelFile::Draft), ec);
-    e.message = written ? "saved " + e.folder + ": level, solution and world ghost"
-                        : "could not save the proof beside " + shown;
-}
-
-// Starts the game on the saved level ("zorblat --level <folder>") beside the
-// editor, which goes on while it runs. Only a saved, proved level: the game
+// Starts the game on the saved level ("zorblat --from-editor --window-at
+// <x>,<y> --level <folder>") beside the editor, which goes on while it runs. Only a saved, proved level: the game
 // refuses drafts.
 void PlayInGame(Editor& e) {
     if (e.gameRunning) {
@@ -177,8 +150,17 @@ void PlayInGame(Editor& e) {
     e.gameRunning = true;
     e.gameReported = false;
     e.message = "playing in the game...";
-    e.game = std::thread([&e, game, folder] {
-        e.gameCode = RunProgram({game, "--level", folder}, "", "");
+    // The game goes straight to the level's screen, its window beside the editor's.
+    std::vector<std::string> arguments{game, "--from-editor"};
+    std::string place = GameWindowPlace();
+    if (!place.empty()) arguments.insert(arguments.end(), {"--window-at", place});
+    arguments.insert(arguments.end(), {"--level", folder});
+    std::printf("starting the game:");
+    for (const std::string& a : arguments) std::printf(" %s", a.c_str());
+    std::printf("\n");
+    std::fflush(stdout);
+    e.game = std::thread([&e, arguments] {
+        e.gameCode = RunProgram(arguments, "", "");
         e.gameRunning = false;
     });
 }
@@ -214,8 +196,10 @@ void HandleMouse(Editor& e) {
 }
 
 // False when the editor should end.
+// A command that may ask a question comes back at once: the keys pressed
+// while it asked are not taken again.
 bool HandleKeys(Editor& e, const KeyEdges& keys) {
-    if (keys.Pressed(0x1B)) return false;
+    if (keys.Pressed(0x1B)) return !MayLeaveLevel(e);
     for (int i = 0; i < 7; ++i)
         if (keys.Pressed('1' + i)) e.tool = ToolKeys[i];
     if (keys.Pressed('0')) e.tool = Piece::None;
@@ -229,11 +213,19 @@ bool HandleKeys(Editor& e, const KeyEdges& keys) {
     if (keys.Pressed('U') && !e.model.Undo()) e.message = "nothing to undo";
     if (keys.Pressed('I') && !e.model.Redo()) e.message = "nothing to redo";
     if (keys.Pressed('N')) {
-        e.model.NewLevel();
-        e.trail.clear();
-        e.message = "a new level";
+        // One undo step: 'U' brings the level before back.
+        if (MayLeaveLevel(e)) {
+            e.model.NewLevelAsEdit();
+            e.trail.clear();
+            e.message = "a new level ('U' brings the last one back)";
+        }
+        return true;
     }
-    if (keys.Pressed('S')) Save(e);
+    if (keys.Pressed('S')) {
+        SaveLevel(e);
+        return true;
+    }
+    if (keys.Pressed('P') || keys.Pressed('T')) KeepAutosave(e, true);
     if (keys.Pressed('P')) StartProof(e);
     if (keys.Pressed('T')) TestPlay(e);
     if (keys.Pressed('L')) PlayInGame(e);
@@ -247,6 +239,13 @@ bool HandleKeys(Editor& e, const KeyEdges& keys) {
 
 }  // namespace
 
+void DrawEditorScreen(Editor& e) {
+    DrawLevel(e);
+    DrawOverlay(e, e.model.Hit(MouseX, MouseY));
+    if (e.proof) DrawProofBar(e);
+    if (e.help) DrawHelp(e);
+}
+
 int RunEditor(const std::string& folder, bool* windowClosed) {
     if (windowClosed) *windowClosed = false;
     auto e = std::make_unique<Editor>();
@@ -255,10 +254,35 @@ int RunEditor(const std::string& folder, bool* windowClosed) {
     LoadSettings(e->settings);
     LoadSkin(e->skin, e->settings);
     e->font = MakeFontLists("DejaVu Sans", 15, 0, 0, false, false, false);
+    // The window's close button asks about unsaved work as Escape does.
+    HoldWindowClose(true);
+    std::string restored;
+    bool asked = OfferAutosave(*e, restored);
+    if (!asked && windowClosed) *windowClosed = true;
     OpenLevel(*e);
+    if (!restored.empty()) {
+        e->model.LoadAsEdit(restored);
+        e->message = "restored the unsaved work of " + e->folder + " (not saved yet)";
+    }
     KeyEdges keys;
     keys.Next();
-    for (;;) {
+    // Closed while the autosave was offered: the editor ends, the autosave kept.
+    while (asked) {
+        if (TakeWindowCloseRequest()) {
+            if (e->proof) {
+                e->proof->cancel = true;
+                e->proof->worker.join();
+                e->proof.reset();
+                e->message = "not proved: cancelled";
+            }
+            if (MayLeaveLevel(*e)) {
+                RemoveAutosave();
+                if (windowClosed) *windowClosed = true;
+                break;
+            }
+            keys.Next();
+            continue;
+        }
         if (e->proof) {
             // While the solver works, only 'C' (or Escape) is taken: it cancels.
             if (keys.Pressed('C') || keys.Pressed(0x1B)) e->proof->cancel = true;
@@ -268,8 +292,13 @@ int RunEditor(const std::string& folder, bool* windowClosed) {
                              std::to_string((GameClockMs() - e->proof->startedMs) / 1000) + " s  ('C' cancels)";
         } else {
             HandleMouse(*e);
-            if (!HandleKeys(*e, keys)) break;
+            if (!HandleKeys(*e, keys)) {
+                // Left cleanly: nothing of the level waits in the autosave.
+                RemoveAutosave();
+                break;
+            }
         }
+        KeepAutosave(*e, false);
         if (!e->gameReported && !e->gameRunning) {
             e->gameReported = true;
             e->message = e->gameCode == 0 ? "back from the game"
@@ -278,10 +307,7 @@ int RunEditor(const std::string& folder, bool* windowClosed) {
         std::string dropped;
         while (TakeDroppedFile(dropped)) e->message = ImportDroppedLevel(dropped);
         keys.Next();
-        DrawLevel(*e);
-        DrawOverlay(*e, e->model.Hit(MouseX, MouseY));
-        if (e->proof) DrawProofBar(*e);
-        if (e->help) DrawHelp(*e);
+        DrawEditorScreen(*e);
         PresentFrame();
         SleepMs(10);
     }

@@ -64,12 +64,20 @@ const char* PieceName(Piece kind) {
 
 EditorModel::EditorModel() : level_(std::make_unique<Level>()) { NewLevel(); }
 
+namespace {
+
+void MakeEmptyLevel(Level& level) {
+    InitLevel(level);
+    level.startX = 60;
+    level.startY = 700;
+    level.exitX = 940;
+    level.exitY = 710;
+}
+
+}  // namespace
+
 void EditorModel::NewLevel() {
-    InitLevel(*level_);
-    level_->startX = 60;
-    level_->startY = 700;
-    level_->exitX = 940;
-    level_->exitY = 710;
+    MakeEmptyLevel(*level_);
     history_.assign(1, Text());
     at_ = 0;
     savedText_.clear();
@@ -82,6 +90,16 @@ bool EditorModel::Load(const std::string& text, std::string& problems) {
     at_ = 0;
     savedText_ = history_[0];
     return whole;
+}
+
+void EditorModel::NewLevelAsEdit() {
+    MakeEmptyLevel(*level_);
+    Record();
+}
+
+void EditorModel::LoadAsEdit(const std::string& text) {
+    Restore(text);
+    Record();
 }
 
 std::string EditorModel::Text() const { return FormatLevelText(*level_); }

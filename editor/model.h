@@ -42,6 +42,10 @@ public:
     // Takes a level's text (as its level file holds it); false with the reader's
     // complaint when it is not whole, the level then as far as it was read.
     bool Load(const std::string& text, std::string& problems);
+    // The same two as edits: one undo step each, the history kept and the
+    // level not marked saved ('U' brings back the level before).
+    void NewLevelAsEdit();
+    void LoadAsEdit(const std::string& text);
     std::string Text() const;  // the level as its level file would hold it
 
     const Level& level() const { return *level_; }

@@ -107,7 +107,7 @@ void RunOwnLevel(GameState& game, const char* folder) {
 
 }  // namespace
 
-int GameMain(const char* ownLevel) {
+int GameMain(const char* ownLevel, bool fromEditor) {
     if (ownLevel && GameFileExists(LevelFolder{ownLevel}.File(LevelFile::Draft).c_str())) {
         std::fprintf(stderr, "%s is a draft: prove it in the editor before playing it\n", ownLevel);
         return 2;
@@ -127,6 +127,7 @@ int GameMain(const char* ownLevel) {
     auto game = std::make_unique<GameState>();
     IntroSteps steps;
     steps.afterFirstPicture = [] { ReadSoundFiles(); };
+    steps.fastWithoutAsking = fromEditor;
     steps.afterChoice = [&game] {
         SetStartSettings(game->settings);
         LoadSettings(game->settings);

@@ -3,11 +3,13 @@
 //                 [--real-clock] [--present-step <ms>] [--idle]
 //                 [--intro cool|fast|manual] [--sound-log <file> | --mixer-audio]
 //                 [--level <level folder>] [--as <program>] [--import <file>]
+//                 [--from-editor]
 // --import <file>: takes a shared level into My levels as "zorblat --import"
 // does, with no window, and ends.
 // --as <program>: enters the game folder as the program at that path would,
 // in place of --dir: an installed game's <prefix>/share/zorblat for
 // <prefix>/bin/zorblat, whose player's files go to the user's save folder.
+// --from-editor: as the editor starts the game, no intro question (and no click).
 // --idle runs a bare frame loop instead of the game, for testing the platform.
 // --intro cool|fast|manual: unless manual, the script is preceded by a click on
 // the intro's "Cool Fire" (the default) or "Fast Loading" button, so scripts
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     HeadlessOptions& options = args.options;
     std::string program;
     bool idle = false;
+    bool fromEditor = false;
     std::string intro = "cool";
     std::string import;
     bool importing = false;
@@ -48,12 +51,13 @@ int main(int argc, char** argv) {
             import = std::filesystem::absolute(next(), ec).string();
             importing = true;
         }
+        else if (a == "--from-editor") fromEditor = true;
         else return false;
         return true;
     });
     if (!known) return 2;
     std::string text;
-    if (!idle && intro != "manual") {
+    if (!idle && intro != "manual" && !fromEditor) {
         // Wait for the button's face, unlit, away from its label; then press and release.
         bool fast = intro == "fast";
         text = fast ? "0 waitpixel 610 555 150 150 150\n+1 mouse 750 580\n"
@@ -78,5 +82,5 @@ int main(int argc, char** argv) {
             SleepMs(10);
         }
     }
-    return GameMain(args.level.empty() ? nullptr : args.level.c_str());
+    return GameMain(args.level.empty() ? nullptr : args.level.c_str(), fromEditor);
 }

@@ -383,7 +383,7 @@ void RunIntro(Texture* fireFrames[], int count, const IntroSteps& steps) {
     PresentFrame();
     LoadIntroRest(screen);
     if (steps.afterFirstPicture) steps.afterFirstPicture();
-    bool fastLoading = RunIntroChoice(screen);
+    bool fastLoading = steps.fastWithoutAsking || RunIntroChoice(screen);
     if (steps.afterChoice) steps.afterChoice();
     // Seeded after the game's own start-up, which draws its random numbers first.
     auto fire = std::make_unique<FireState>();

@@ -105,6 +105,7 @@ void RunLoading(const IntroScreen& screen, FireState& fire, Texture* fireFrames[
 struct IntroSteps {
     std::function<void()> afterFirstPicture;
     std::function<void()> afterChoice;
+    bool fastWithoutAsking = false;  // no question: "Fast Loading" is taken
 };
 
 // The whole intro: the background alone as soon as it is loaded, the choice,

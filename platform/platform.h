@@ -45,6 +45,15 @@ bool TakeDroppedFile(std::string& path);
 // The system's clipboard as text ("" when it holds none), and writing it.
 std::string ReadClipboard();
 bool WriteClipboard(const std::string& text);
+// Where the window is and the usable area of its desktop, in the system's
+// window units; false when no window is open.
+struct WindowArea {
+    int x, y, w, h;
+};
+bool WindowPlace(WindowArea& window, WindowArea& desktop);
+// The top-left corner the next window opens at, in place of the desktop's
+// centre (a game started beside the editor's window).
+void SetNextWindowPosition(int x, int y);
 // Ends the process at once, with no message, when GL reports an error.
 void CheckGlError();
 

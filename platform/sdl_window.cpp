@@ -32,6 +32,10 @@ const int TitleBarAllowance = 40;
 // they stop for this long.
 const int64_t PreferencesDelayNs = 500000000;
 
+// Where the next window opens, when the program was told (SetNextWindowPosition).
+bool nextPlaceSet = false;
+int nextX = 0, nextY = 0;
+
 bool preferencesPending = false;
 int64_t preferencesChangedNs = 0;
 
@@ -191,6 +195,10 @@ void OpenGameWindow(const char* title, int width, int height, const char* videoD
             FirstWindowSize(usable.w, roomHeight, width, height);
         }
         x = y = SDL_WINDOWPOS_CENTERED;
+        if (nextPlaceSet) {
+            x = nextX;
+            y = nextY;
+        }
         if (stored.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     window = SDL_CreateWindow(title, x, y, width, height, flags | SDL_WINDOW_SHOWN);
@@ -215,7 +223,7 @@ void OpenGameWindow(const char* title, int width, int height, const char* videoD
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowResizable(window, SDL_FALSE);
         SDL_SetWindowSize(window, PictureWidth, PictureHeight);
-        if (playerWindow) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        if (playerWindow && !nextPlaceSet) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         WindowShape shape = Shape();
         if (shape.drawableWidth != PictureWidth || shape.drawableHeight != PictureHeight) {
             // A high-DPI drawable: the window in its own units, so that the drawable is 1000 x 800.
@@ -232,6 +240,23 @@ void OpenGameWindow(const char* title, int width, int height, const char* videoD
 }
 
 bool GameWindowOpen() { return window != nullptr; }
+
+void SetNextWindowPosition(int x, int y) {
+    nextPlaceSet = true;
+    nextX = x;
+    nextY = y;
+}
+
+bool WindowPlace(WindowArea& at, WindowArea& desktop) {
+    if (!window) return false;
+    SDL_GetWindowPosition(window, &at.x, &at.y);
+    SDL_GetWindowSize(window, &at.w, &at.h);
+    SDL_Rect usable{0, 0, 0, 0};
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+    desktop = WindowArea{usable.x, usable.y, usable.w, usable.h};
+    return true;
+}
 
 void SwapGameWindow() { SDL_GL_SwapWindow(window); }
 

@@ -16,6 +16,7 @@ enum class LevelFile : int {
     Draft,       // marks a level saved before it was proved
     About,       // a player's own level: its name and author
     Record,      // a player's own level: the player's wins, losses and best time
+    DraftLevel,  // an unproved draft saved over a proved level, which stays as it was
 };
 
 // The file's name within its folder.
@@ -31,6 +32,7 @@ constexpr const char* LevelFileName(LevelFile file) {
     case LevelFile::Draft: return "draft.txt";
     case LevelFile::About: return "about.txt";
     case LevelFile::Record: return "record.txt";
+    case LevelFile::DraftLevel: return "level.draft.txt";
     }
     return "";
 }

@@ -1,0 +1,302 @@
+#include "editor/keep.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/ask.h"
+#include "editor/editor_state.h"
+#include "platform/platform.h"
+#include "profile/level_folder.h"
+#include "proof/inputs.h"
+#include "proof/replay.h"
+#include "world/ghost.h"
+#include "world/level.h"
+#include "world/number_reader.h"
+#include "world/objects.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const size_t LevelFileLimit = 4u << 20;
+const long AutosaveEveryMs = 5000;
+const int ProvedRates[] = {30, 40, 60};  // the proofs at steady rates beside a proved level
+
+fs::path HostPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+std::string Utf8(const fs::path& path) {
+    std::u8string s = path.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+bool ReadHostText(const fs::path& path, std::string& text) {
+    std::vector<char> bytes;
+    if (!ReadGameText(Utf8(path).c_str(), LevelFileLimit, bytes)) return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+// Why a level file cannot be written into the folder, in the maker's words:
+// a file in the way of the folder, a folder in the way of the file, a folder
+// that cannot be written, a full disk, or what the system says.
+std::string WhyNotWritten(const std::string& folder) {
+    std::error_code ec;
+    fs::path path = HostPath(folder);
+    for (fs::path at = path; !at.empty(); at = at.parent_path()) {
+        if (fs::exists(at, ec) && !fs::is_directory(at, ec))
+            return "a file named \"" + Utf8(at.filename()) + "\" is in the way (" + Utf8(at) + ")";
+        if (at == at.parent_path()) break;
+    }
+    fs::path level = path / LevelFileName(LevelFile::Level);
+    if (fs::is_directory(level, ec)) return "a folder named \"level.txt\" is in the way";
+    if (!fs::is_directory(path, ec)) return "the folder cannot be made";
+    // A trial file says what the system says.
+    fs::path trial = path / ".write-trial";
+    errno = 0;
+    FILE* f = std::fopen(Utf8(trial).c_str(), "w");
+    int error = errno;
+    if (f) {
+        bool ok = std::fputs("trial\n", f) >= 0 && std::fflush(f) == 0;
+        error = ok ? 0 : errno;
+        std::fclose(f);
+        fs::remove(trial, ec);
+    }
+    switch (error) {
+    case 0: return "the system would not write it";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "the folder cannot be written";
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return "the disk is full";
+    default: return std::strerror(error);
+    }
+}
+
+// True when the folder holds a proved level: its level file and its proof,
+// and no draft mark.
+bool HoldsProvedLevel(const LevelFolder& folder) {
+    std::error_code ec;
+    return fs::is_regular_file(HostPath(folder.HostFile(LevelFile::Level)), ec) &&
+           fs::is_regular_file(HostPath(folder.HostFile(LevelFile::Solution)), ec) &&
+           !fs::exists(HostPath(folder.HostFile(LevelFile::Draft)), ec);
+}
+
+// The proofs at 30, 40 and 60 frames a second beside a level that no longer
+// win it (as it is now) are removed; their names, comma-separated.
+std::string RemoveStaleProofs(const Editor& e, const LevelFolder& folder) {
+    std::string removed;
+    std::error_code ec;
+    for (int fps : ProvedRates) {
+        fs::path file = HostPath(folder.HostNamed(SolutionFileName(fps)));
+        if (!fs::exists(file, ec)) continue;
+        std::string text, why;
+        InputSequence inputs;
+        RunReport run;
+        bool wins = ReadHostText(file, text) && ParseInputs(text, inputs, why);
+        if (wins) {
+            PlayInputs(*e.model.AtStart(), FramePacing{PacingFixed, fps, 0}, inputs, 0, run);
+            wins = run.outcome == ObjectsWin;
+        }
+        if (wins) continue;
+        fs::remove(file, ec);
+        removed += (removed.empty() ? "" : ", ") + SolutionFileName(fps);
+    }
+    return removed;
+}
+
+// Saves the level into the folder (a host path). A proved level gets its
+// level file, its proof and its world ghost (the proof played at the game's
+// pacing, recorded as the play loop records), and loses any draft and the
+// proofs at other rates that no longer win it. An unproved level is a draft:
+// beside a proved level it goes to "level.draft.txt", leaving the proved
+// level, its proofs and its ghost as they are (the game plays on it); in a
+// folder of no proved level it is the level file with a draft mark, and no
+// old proof is left. False, with why, when something could not be written.
+bool SaveLevelIn(Editor& e, const std::string& path, std::string& why) {
+    std::error_code ec;
+    LevelFolder folder{path};
+    fs::create_directories(HostPath(path), ec);
+    std::string shown = folder.HostFile(LevelFile::Level);
+    if (!Proved(e)) {
+        if (HoldsProvedLevel(folder)) {
+            if (!WriteGameFileAtomically(folder.File(LevelFile::DraftLevel).c_str(), e.model.Text())) {
+                why = WhyNotWritten(path);
+                return false;
+            }
+            e.message = "saved the unproved draft beside the proved level of " + path +
+                        " (the game plays the proved one until this is proved)";
+            return true;
+        }
+        if (!WriteLevelFile(path.c_str(), e.model.level())) {
+            why = WhyNotWritten(path);
+            return false;
+        }
+        fs::remove(HostPath(folder.HostFile(LevelFile::Solution)), ec);
+        fs::remove(HostPath(folder.HostFile(LevelFile::WorldGhost)), ec);
+        if (!WriteGameFileAtomically(folder.File(LevelFile::Draft).c_str(),
+                                     "This level is not proved yet: the game does not play it.\n")) {
+            why = WhyNotWritten(path);
+            return false;
+        }
+        e.message = "saved " + shown + " as a draft (not proved)";
+        return true;
+    }
+    RunReport run;
+    PlayInputs(*e.model.AtStart(), ProofPacing, e.proved, 0, run);
+    if (!WriteLevelFile(path.c_str(), e.model.level()) ||
+        !WriteGameFileAtomically(folder.File(LevelFile::Solution).c_str(), FormatInputs(e.proved)) ||
+        !WriteGhostFile(folder.File(LevelFile::WorldGhost).c_str(), run.samples)) {
+        why = WhyNotWritten(path);
+        return false;
+    }
+    fs::remove(HostPath(folder.HostFile(LevelFile::Draft)), ec);
+    fs::remove(HostPath(folder.HostFile(LevelFile::DraftLevel)), ec);
+    std::string stale = RemoveStaleProofs(e, folder);
+    e.message = "saved " + path + ": level, solution and world ghost";
+    if (!stale.empty()) e.message += "; removed " + stale + " (no longer wins the level)";
+    return true;
+}
+
+// A folder of My levels for the level, named after its folder's last part,
+// made unique: "tower", "tower 2", "tower 3"...
+std::string MyLevelsFolderFor(const std::string& folder) {
+    std::string own = PlayerFilesFolder();
+    if (own.empty()) return "";
+    fs::path base = HostPath(own) / "levels" / "own";
+    std::string name = Utf8(HostPath(folder).filename());
+    if (name.empty() || name == "." || name == "..") name = "level";
+    std::error_code ec;
+    fs::path at = base / HostPath(name);
+    for (int n = 2; fs::exists(at, ec); ++n) at = base / HostPath(name + " " + std::to_string(n));
+    return Utf8(at);
+}
+
+fs::path AutosaveFile(const char* name) { return HostPath(AutosaveFolder()) / name; }
+
+struct AutosaveClock {
+    bool written = false;  // this session wrote the autosave
+    long lastMs = 0;
+    std::string text;  // the level text last written
+};
+AutosaveClock autosave;
+
+}  // namespace
+
+bool MayLeaveLevel(Editor& e) {
+    if (!e.model.Changed()) return true;
+    Question q{{"This level has unsaved changes."}, {{"Save", 'S'}, {"Discard", 'D'}, {"Stay", 0x1B}}};
+    int answer = Ask(e, q);
+    if (answer == 0) return SaveLevel(e);
+    if (answer == 1) {
+        RemoveAutosave();
+        return true;
+    }
+    e.message = "stayed on the level";
+    return false;
+}
+
+bool SaveLevel(Editor& e) {
+    std::string why;
+    std::string shown = LevelFolder{e.folder}.HostFile(LevelFile::Level);
+    if (!SaveLevelIn(e, e.folder, why)) {
+        e.message = "could not save " + shown + ": " + why;
+        std::fprintf(stderr, "%s\n", e.message.c_str());
+        Question q{{"Could not save the level:", why + ".", "Nothing is lost: the level is still open here."},
+                   {{"Save to My levels", 'M'}, {"Stay", 0x1B}}};
+        if (Ask(e, q) != 0) return false;
+        std::string mine = MyLevelsFolderFor(e.folder);
+        std::string whyMine;
+        if (mine.empty() || !SaveLevelIn(e, mine, whyMine)) {
+            e.message = "could not save " + shown + ": " + why + "; nor to My levels" +
+                        (mine.empty() ? ": the player's files cannot be saved" : ": " + whyMine);
+            std::fprintf(stderr, "%s\n", e.message.c_str());
+            return false;
+        }
+        e.folder = mine;
+        e.message = "saved to My levels: " + mine;
+    }
+    e.model.MarkSaved();
+    RemoveAutosave();
+    // What was saved where, for the maker's log.
+    std::printf("%s\n", e.message.c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+std::string LevelFileToOpen(const std::string& folder, bool& draft) {
+    LevelFolder at{folder};
+    draft = GameFileExists(at.File(LevelFile::DraftLevel).c_str());
+    return at.File(draft ? LevelFile::DraftLevel : LevelFile::Level);
+}
+
+std::string AutosaveFolder() {
+    std::string own = PlayerFilesFolder();
+    return own.empty() ? "" : Utf8(HostPath(own) / "levels" / "autosave");
+}
+
+void KeepAutosave(Editor& e, bool now) {
+    if (AutosaveFolder().empty()) return;
+    if (!e.model.Changed()) {
+        if (autosave.written) RemoveAutosave();
+        return;
+    }
+    std::string text = e.model.Text();
+    long ms = GameClockMs();
+    if (autosave.written && text == autosave.text) return;
+    if (autosave.written && !now && ms - autosave.lastMs < AutosaveEveryMs) return;
+    std::error_code ec;
+    fs::create_directories(HostPath(AutosaveFolder()), ec);
+    // The level first: a "for.txt" never names a folder whose work is not there.
+    if (WriteGameFileAtomically(Utf8(AutosaveFile("level.txt")).c_str(), text) &&
+        WriteGameFileAtomically(Utf8(AutosaveFile("for.txt")).c_str(), e.folder + "\n")) {
+        autosave.written = true;
+        autosave.text = text;
+    }
+    autosave.lastMs = ms;  // a failure is tried again after the wait, not every frame
+}
+
+void RemoveAutosave() {
+    std::error_code ec;
+    if (!AutosaveFolder().empty()) {
+        fs::remove(AutosaveFile("for.txt"), ec);
+        fs::remove(AutosaveFile("level.txt"), ec);
+    }
+    autosave = AutosaveClock{};
+}
+
+bool OfferAutosave(Editor& e, std::string& restoredText) {
+    restoredText.clear();
+    std::string text, folder;
+    if (AutosaveFolder().empty() || !ReadHostText(AutosaveFile("level.txt"), text)) return true;
+    ReadHostText(AutosaveFile("for.txt"), folder);
+    while (!folder.empty() && (folder.back() == '\n' || folder.back() == '\r')) folder.pop_back();
+    if (folder.empty()) folder = e.folder;
+    Question q{{"The editor found unsaved work from an earlier session", "(for " + folder + ")."},
+               {{"Restore", 'R'}, {"Discard", 'D'}}};
+    int answer = Ask(e, q);
+    if (answer == AskClosed) return false;
+    if (answer == 1) {
+        RemoveAutosave();
+        return true;
+    }
+    e.folder = folder;
+    restoredText = text;
+    return true;
+}
+
+std::string GameWindowPlace() {
+    WindowArea window{}, desktop{};
+    if (!WindowPlace(window, desktop)) return "";
+    int x = window.x + window.w + 8, y = window.y;
+    if (desktop.w <= 0 || x + window.w > desktop.x + desktop.w) {
+        x = window.x + 60;
+        y = window.y + 60;
+    }
+    return std::to_string(x) + "," + std::to_string(y);
+}
