@@ -15,11 +15,17 @@
 //   P         prove: the solver looks for a win on a thread of its own ('C' cancels);
 //             a win is drawn over the level and kept until the level changes
 //   S         save: the level file, and for a proved level its proof and the world
-//             ghost; an unproved level is saved as a draft (with a draft mark)
-//   N         a new, empty level
+//             ghost; an unproved level is saved as a draft (with a draft mark), or
+//             beside a proved level as its draft (level.draft.txt); a save that
+//             fails says why and offers My levels
+//   L         play in the game: straight to the level's screen, beside the editor
+//   N         a new, empty level (one undo step)
 //   O         export: a saved, proved level's file into the shared folder, its
 //             code on the clipboard
 //   Escape    leave the level (back to My levels when the editor began there)
+// Leaving a level with unsaved changes ('N', Escape, the window's close) asks
+// first: Save, Discard or Stay. While there are some, an autosave is kept and
+// offered back when the editor starts after a crash (editor/keep.h).
 // A shared level's file dropped onto the window is imported into My levels.
 #pragma once
 #include <string>

@@ -11,6 +11,7 @@
 #include "editor/editor_state.h"
 #include "platform/platform.h"
 #include "profile/level_folder.h"
+#include "profile/own_levels.h"
 #include "proof/inputs.h"
 #include "proof/replay.h"
 #include "world/ghost.h"
@@ -78,15 +79,6 @@ std::string WhyNotWritten(const std::string& folder) {
     }
 }
 
-// True when the folder holds a proved level: its level file and its proof,
-// and no draft mark.
-bool HoldsProvedLevel(const LevelFolder& folder) {
-    std::error_code ec;
-    return fs::is_regular_file(HostPath(folder.HostFile(LevelFile::Level)), ec) &&
-           fs::is_regular_file(HostPath(folder.HostFile(LevelFile::Solution)), ec) &&
-           !fs::exists(HostPath(folder.HostFile(LevelFile::Draft)), ec);
-}
-
 // The proofs at 30, 40 and 60 frames a second beside a level that no longer
 // win it (as it is now) are removed; their names, comma-separated.
 std::string RemoveStaleProofs(const Editor& e, const LevelFolder& folder) {
@@ -124,7 +116,7 @@ bool SaveLevelIn(Editor& e, const std::string& path, std::string& why) {
     fs::create_directories(HostPath(path), ec);
     std::string shown = folder.HostFile(LevelFile::Level);
     if (!Proved(e)) {
-        if (HoldsProvedLevel(folder)) {
+        if (LevelFolderProved(path)) {
             if (!WriteGameFileAtomically(folder.File(LevelFile::DraftLevel).c_str(), e.model.Text())) {
                 why = WhyNotWritten(path);
                 return false;
@@ -163,18 +155,19 @@ bool SaveLevelIn(Editor& e, const std::string& path, std::string& why) {
     return true;
 }
 
-// A folder of My levels for the level, named after its folder's last part,
-// made unique: "tower", "tower 2", "tower 3"...
-std::string MyLevelsFolderFor(const std::string& folder) {
-    std::string own = PlayerFilesFolder();
-    if (own.empty()) return "";
-    fs::path base = HostPath(own) / "levels" / "own";
-    std::string name = Utf8(HostPath(folder).filename());
-    if (name.empty() || name == "." || name == "..") name = "level";
+// A new level of My levels for the level, named after its folder's last
+// part, made unique ("tower 2"), with its about.txt; "" when the player's
+// files cannot be saved.
+std::string MakeMyLevelsFolder(const std::string& folder) {
+    if (OwnLevelsFolder().empty()) return "";
+    std::string name = FreeOwnLevelName(Utf8(HostPath(folder).filename()));
+    std::string mine = OwnLevelFolder(name);
     std::error_code ec;
-    fs::path at = base / HostPath(name);
-    for (int n = 2; fs::exists(at, ec); ++n) at = base / HostPath(name + " " + std::to_string(n));
-    return Utf8(at);
+    fs::create_directories(HostPath(mine), ec);
+    OwnLevelAbout about;
+    about.name = name;
+    WriteOwnLevelAbout(mine, about);
+    return mine;
 }
 
 fs::path AutosaveFile(const char* name) { return HostPath(AutosaveFolder()) / name; }
@@ -210,7 +203,7 @@ bool SaveLevel(Editor& e) {
         Question q{{"Could not save the level:", why + ".", "Nothing is lost: the level is still open here."},
                    {{"Save to My levels", 'M'}, {"Stay", 0x1B}}};
         if (Ask(e, q) != 0) return false;
-        std::string mine = MyLevelsFolderFor(e.folder);
+        std::string mine = MakeMyLevelsFolder(e.folder);
         std::string whyMine;
         if (mine.empty() || !SaveLevelIn(e, mine, whyMine)) {
             e.message = "could not save " + shown + ": " + why + "; nor to My levels" +

@@ -31,6 +31,8 @@ std::string Press(int x, int y) {
 const std::string FloorLevel = "0 0\n100 700\n1\n0\n0\n0\n0\n0 1000 760\n260 710\n";
 // The same with a box on the way to burn: a change of the level.
 const std::string FloorLevelWithBox = "0 0\n100 700\n1\n0\n0\n1\n0\n0 1000 760\n180 750\n260 710\n";
+// A new level (no floor) with that box.
+const std::string NewLevelWithBox = "0 0\n60 700\n0\n0\n0\n1\n0\n180 750\n940 710\n";
 // The press that makes that change: the box tool, a press at (180, 750).
 const std::string PlaceBox = "+1 key 4 down\n+1 key 4 up\n" + Press(180, 750);
 
@@ -126,7 +128,7 @@ TEST(EditorKeep, LeavingWithUnsavedChangesAsksFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string level = SavedLevel(dir, c.name);
-        std::string s = PlaceBox + "+1 mouse 500 600\n" + c.leave + "+3 capture " + dir + "/" + c.name + ".png\n" +
+        std::string s = PlaceBox + "+1 mouse 500 600\n" + c.leave + "+3 capture " + dir + "/" + c.name + ".bmp\n" +
                         c.answer + "+3 copy " + level + "/level.txt " + dir + "/answered.txt\n+1 log going on\n" +
                         c.afterward + Key("ESCAPE");
         fs::remove(dir + "/answered.txt");
@@ -138,9 +140,14 @@ TEST(EditorKeep, LeavingWithUnsavedChangesAsksFirst) {
         if (!c.ends) EXPECT_EQ(ReadText(level + "/level.txt"), FloorLevelWithBox);
         EXPECT_FALSE(fs::exists(AutosaveDir(dir) + "/level.txt")) << "nothing unsaved is left: no autosave";
     }
-    // The panel over the level.
-    Pixels shown = ReadCapture(dir + "/escape-stay.png");
-    EXPECT_EQ(shown.width, 1000);
+    // The panel over the level: its edge shows where the level was drawn.
+    for (const Case& c : cases) {
+        Pixels shown = ReadCapture(dir + "/" + c.name + ".bmp");
+        ASSERT_EQ(shown.width, 1000);
+        size_t at = (size_t(shown.height - 1 - 400) * shown.width + 179) * 3;
+        EXPECT_EQ(std::vector<unsigned char>(shown.rgb.begin() + at, shown.rgb.begin() + at + 3),
+                  (std::vector<unsigned char>{230, 150, 60})) << c.name;
+    }
 
     // Without changes nothing is asked: Escape and the close button end the
     // editor at once, and 'N' makes a new level.
@@ -196,6 +203,7 @@ TEST(EditorKeep, AutosaveAfterAKillIsOfferedAndRestored) {
 
     // Killed again; this time the offer is discarded: the autosave goes, and
     // the editor opens its own folder.
+    WriteText(level + "/level.txt", FloorLevel);
     RunEditorScript(dir, level, PlaceBox + "+600 log waited\n", 700);
     ASSERT_TRUE(fs::exists(AutosaveDir(dir) + "/level.txt"));
     EditorRun discarded = RunEditorScript(dir, other, Key("D") + "+2 log asked\n" + Key("ESCAPE"));
@@ -205,6 +213,7 @@ TEST(EditorKeep, AutosaveAfterAKillIsOfferedAndRestored) {
     EXPECT_FALSE(fs::exists(AutosaveDir(dir) + "/for.txt"));
 
     // The close button while the offer is up ends the editor and keeps the work.
+    WriteText(level + "/level.txt", FloorLevel);
     RunEditorScript(dir, level, PlaceBox + "+600 log waited\n", 700);
     EditorRun closed = RunEditorScript(dir, other, "+3 close\n+5 log after\n");
     EXPECT_EQ(closed.exitCode, 0) << closed.err;
@@ -219,17 +228,20 @@ TEST(EditorKeep, FailedSaveSaysWhyAndSavesToMyLevels) {
     std::string dir = CopyGameFolder("editor-keep-failed");
     WriteText(dir + "/blocker", "a file where a folder should be\n");
     fs::create_directories(dir + "/levels/own/lvl");  // the name is taken: "lvl 2"
+    WriteText(dir + "/levels/own/lvl/level.txt", FloorLevel);
     struct Case {
         const char* name;
         std::string folder;
         std::string why;
         std::string mine;
+        std::string saved;
     };
     std::vector<Case> cases = {
-        {"file-in-the-way", dir + "/blocker/lvl", "a file named \"blocker\" is in the way", "lvl 2"},
-        {"read-only", dir + "/locked/tower", "the folder cannot be written", "tower"},
+        {"file-in-the-way", dir + "/blocker/lvl", "a file named \"blocker\" is in the way", "lvl 2", NewLevelWithBox},
+        {"read-only", dir + "/locked/tower", "the folder cannot be written", "tower", FloorLevelWithBox},
     };
     fs::create_directories(dir + "/locked/tower");
+    WriteText(dir + "/locked/tower/level.txt", FloorLevel);
     fs::permissions(dir + "/locked/tower", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                                fs::perms::group_exec | fs::perms::others_read |
                                                fs::perms::others_exec);
@@ -244,7 +256,8 @@ TEST(EditorKeep, FailedSaveSaysWhyAndSavesToMyLevels) {
         EditorRun r = RunEditorScript(dir, c.folder, s);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_TRUE(Has(r.err, c.why)) << r.err;
-        EXPECT_EQ(ReadText(dir + "/levels/own/" + c.mine + "/level.txt"), FloorLevelWithBox) << r.err;
+        EXPECT_EQ(ReadText(dir + "/levels/own/" + c.mine + "/level.txt"), c.saved) << r.err;
+        EXPECT_EQ(ReadText(dir + "/levels/own/" + c.mine + "/about.txt"), "name " + c.mine + "\nauthor\n");
         // Stay keeps the level open and unsaved: Escape then asks about it.
         std::string stay = PlaceBox + Key("S") + Key("ESCAPE") + "+2 log stayed\n" + Key("ESCAPE") + Key("D");
         EditorRun stayed = RunEditorScript(dir, c.folder, stay);
