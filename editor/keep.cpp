@@ -170,6 +170,13 @@ std::string MakeMyLevelsFolder(const std::string& folder) {
     return mine;
 }
 
+// Work that leaving would lose: the level differs from what was saved, and it
+// is not the empty level a new one starts as (nothing of the maker's).
+bool UnsavedWork(const Editor& e) {
+    static const std::string empty = EditorModel().Text();
+    return e.model.Changed() && e.model.Text() != empty;
+}
+
 fs::path AutosaveFile(const char* name) { return HostPath(AutosaveFolder()) / name; }
 
 struct AutosaveClock {
@@ -182,7 +189,7 @@ AutosaveClock autosave;
 }  // namespace
 
 bool MayLeaveLevel(Editor& e) {
-    if (!e.model.Changed()) return true;
+    if (!UnsavedWork(e)) return true;
     Question q{{"This level has unsaved changes."}, {{"Save", 'S'}, {"Discard", 'D'}, {"Stay", 0x1B}}};
     int answer = Ask(e, q);
     if (answer == 0) return SaveLevel(e);
@@ -235,7 +242,7 @@ std::string AutosaveFolder() {
 
 void KeepAutosave(Editor& e, bool now) {
     if (AutosaveFolder().empty()) return;
-    if (!e.model.Changed()) {
+    if (!UnsavedWork(e)) {
         if (autosave.written) RemoveAutosave();
         return;
     }

@@ -10,7 +10,8 @@ struct Editor;
 
 // Before the level is left (a new level, quitting, another level opened):
 // true when nothing is unsaved, or the maker chose "Save" and the save worked,
-// or "Discard". With unsaved changes it asks: "Save", "Discard", "Stay".
+// or "Discard". With unsaved changes it asks: "Save", "Discard", "Stay". A
+// new level left empty holds nothing to lose: it is not asked about.
 bool MayLeaveLevel(Editor& e);
 
 // Saves as 'S' does (see SaveLevelIn); when the folder cannot be written, says

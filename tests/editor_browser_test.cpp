@@ -221,9 +221,11 @@ TEST(EditorBrowser, TheEditorExportsASavedProvedLevelAndItsCode) {
     MakeProvedLevel(tower, "Tower", "Mo");
     std::string shared = dir + "/levels/shared/Tower.zlevel";
 
-    // Changed and not saved: it says to save first, and writes nothing.
+    // Changed and not saved: it says to save first, and writes nothing (the
+    // close then asks about the change: Discard).
     RunResult unsaved =
-        RunEditorWith(dir, {"--level", tower}, EditorShown + Key("X") + Key("O") + "+2 printclipboard\n+1 close\n");
+        RunEditorWith(dir, {"--level", tower},
+                      EditorShown + Key("X") + Key("O") + "+2 printclipboard\n+1 close\n" + Key("D"));
     ASSERT_EQ(unsaved.exitCode, 0) << unsaved.err;
     EXPECT_FALSE(fs::exists(shared));
 

@@ -151,12 +151,13 @@ TEST(EditorKeep, LeavingWithUnsavedChangesAsksFirst) {
 
     // Without changes nothing is asked: Escape and the close button end the
     // editor at once, and 'N' makes a new level.
-    for (const std::string& leave : {Key("ESCAPE"), std::string("+1 close\n")}) {
-        std::string level = SavedLevel(dir, "unchanged");
-        EditorRun r = RunEditorScript(dir, level, leave + "+5 log still here\n", 2000);
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_FALSE(Has(r.out, "still here"));
-    }
+    // A new level left empty holds nothing to lose either.
+    for (const std::string& leave : {Key("ESCAPE"), std::string("+1 close\n")})
+        for (const std::string& level : {SavedLevel(dir, "unchanged"), dir + "/never-saved"}) {
+            EditorRun r = RunEditorScript(dir, level, leave + "+5 log still here\n", 2000);
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_FALSE(Has(r.out, "still here")) << level;
+        }
     fs::remove_all(dir);
 }
 
