@@ -26,11 +26,12 @@ std::string Press(int x, int y) {
     return "+1 mouse " + std::to_string(x) + " " + std::to_string(y) + "\n+0 lbutton down\n+1 lbutton up\n";
 }
 
-// A floor from edge to edge, the start on its left and the exit on its right:
-// won by walking right.
-const std::string FloorLevel = "0 0\n100 700\n1\n0\n0\n0\n0\n0 1000 760\n260 710\n";
-// The same with a box on the way to burn: a change of the level.
-const std::string FloorLevelWithBox = "0 0\n100 700\n1\n0\n0\n1\n0\n0 1000 760\n180 750\n260 710\n";
+// A floor from edge to edge, a box just behind the start and the exit ahead:
+// won by a step back and a walk forward (no key held from the start wins).
+const std::string FloorLevel = "0 0\n100 700\n1\n0\n0\n1\n0\n0 1000 760\n40 750\n260 710\n";
+// The same with a second box on the way to the exit: a change of the level.
+const std::string FloorLevelWithBox =
+    "0 0\n100 700\n1\n0\n0\n2\n0\n0 1000 760\n40 750\n180 740\n260 710\n";
 // A new level (no floor) with that box.
 const std::string NewLevelWithBox = "0 0\n60 700\n0\n0\n0\n1\n0\n180 750\n940 710\n";
 // The press that makes that change: the box tool, a press at (180, 750).
@@ -279,9 +280,13 @@ TEST(EditorKeep, DraftOverAProvedLevelKeepsTheProvedFiles) {
                              ReadText(level + "/wghost.pg")};
     ASSERT_FALSE(before[2].empty());
 
-    EditorRun draft = RunEditorScript(dir, level, PlaceBox + Key("S") + Key("ESCAPE"));
+    // A box past the exit: the stored proof no longer wins the draft.
+    const std::string draftText = "0 0\n100 700\n1\n0\n0\n2\n0\n0 1000 760\n40 750\n400 740\n260 710\n";
+    std::string placeFarBox = "+1 key 4 down\n+1 key 4 up\n" + Press(400, 750);
+    EditorRun draft = RunEditorScript(dir, level, placeFarBox + Key("S") + Key("ESCAPE"));
     ASSERT_EQ(draft.exitCode, 0) << draft.err;
-    EXPECT_EQ(ReadText(level + "/level.draft.txt"), FloorLevelWithBox);
+    EXPECT_TRUE(Has(draft.out, "draft")) << draft.out;
+    EXPECT_EQ(ReadText(level + "/level.draft.txt"), draftText);
     EXPECT_EQ(ReadText(level + "/level.txt"), before[0]);
     EXPECT_EQ(ReadText(level + "/solution.txt"), before[1]);
     EXPECT_EQ(ReadText(level + "/wghost.pg"), before[2]);
@@ -293,12 +298,12 @@ TEST(EditorKeep, DraftOverAProvedLevelKeepsTheProvedFiles) {
     EXPECT_EQ(game.exitCode, 0) << game.err;
     EXPECT_TRUE(Has(game.out, "shown")) << game.out;
 
-    // Opened again, the editor holds the draft: proved and saved, it replaces
-    // the level and the draft goes.
+    // Opened again, the editor holds the draft (unproved: no path drawn until
+    // 'P'): proved and saved, it replaces the level and the draft goes.
     std::string s = Key("P") + "+0 waitregion 0 30 1000 760 120 255 140 0\n" + Key("S") + Key("ESCAPE");
     EditorRun proved = RunEditorScript(dir, level, s);
     ASSERT_EQ(proved.exitCode, 0) << proved.err;
-    EXPECT_EQ(ReadText(level + "/level.txt"), FloorLevelWithBox);
+    EXPECT_EQ(ReadText(level + "/level.txt"), draftText);
     EXPECT_FALSE(fs::exists(level + "/level.draft.txt"));
     EXPECT_TRUE(fs::exists(level + "/wghost.pg"));
 
@@ -317,10 +322,11 @@ TEST(EditorKeep, DraftOverAProvedLevelKeepsTheProvedFiles) {
 TEST(EditorKeep, StaleProofsAtOtherRatesAreRemoved) {
     std::string dir = CopyGameFolder("editor-keep-stale");
     std::string level = ProvedLevel(dir, "proved");
-    // Right held for 10 s wins the floor at any rate; nothing held wins nothing.
-    WriteText(level + "/solution30.txt", "300 R\n");
+    // A step back and a walk forward wins at 30 and 60 frames a second, with or
+    // without the second box; nothing held wins nothing.
+    WriteText(level + "/solution30.txt", "1 -\n1 L\n30 R\n");
     WriteText(level + "/solution40.txt", "400 -\n");
-    WriteText(level + "/solution60.txt", "600 R\n");
+    WriteText(level + "/solution60.txt", "1 -\n2 L\n60 R\n");
     // Changed (a box out of the way), proved again and saved.
     std::string s = PlaceBox + Key("P") + "+0 waitregion 0 30 1000 760 120 255 140 0\n" + Key("S") + Key("ESCAPE");
     EditorRun r = RunEditorScript(dir, level, s);
