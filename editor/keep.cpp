@@ -9,6 +9,7 @@
 
 #include "editor/ask.h"
 #include "editor/editor_state.h"
+#include "platform/host_path.h"
 #include "platform/platform.h"
 #include "profile/level_folder.h"
 #include "profile/own_levels.h"
@@ -27,15 +28,9 @@ const size_t LevelFileLimit = 4u << 20;
 const long AutosaveEveryMs = 5000;
 const int ProvedRates[] = {30, 40, 60};  // the proofs at steady rates beside a proved level
 
-fs::path HostPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-std::string Utf8(const fs::path& path) {
-    std::u8string s = path.u8string();
-    return std::string(s.begin(), s.end());
-}
-
 bool ReadHostText(const fs::path& path, std::string& text) {
     std::vector<char> bytes;
-    if (!ReadGameText(Utf8(path).c_str(), LevelFileLimit, bytes)) return false;
+    if (!ReadGameText(HostString(path).c_str(), LevelFileLimit, bytes)) return false;
     text.assign(bytes.begin(), bytes.end());
     return true;
 }
@@ -48,7 +43,7 @@ std::string WhyNotWritten(const std::string& folder) {
     fs::path path = HostPath(folder);
     for (fs::path at = path; !at.empty(); at = at.parent_path()) {
         if (fs::exists(at, ec) && !fs::is_directory(at, ec))
-            return "a file named \"" + Utf8(at.filename()) + "\" is in the way (" + Utf8(at) + ")";
+            return "a file named \"" + HostString(at.filename()) + "\" is in the way (" + HostString(at) + ")";
         if (at == at.parent_path()) break;
     }
     fs::path level = path / LevelFileName(LevelFile::Level);
@@ -57,7 +52,7 @@ std::string WhyNotWritten(const std::string& folder) {
     // A trial file says what the system says.
     fs::path trial = path / ".write-trial";
     errno = 0;
-    FILE* f = std::fopen(Utf8(trial).c_str(), "w");
+    FILE* f = std::fopen(HostString(trial).c_str(), "w");
     int error = errno;
     if (f) {
         bool ok = std::fputs("trial\n", f) >= 0 && std::fflush(f) == 0;
@@ -160,7 +155,7 @@ bool SaveLevelIn(Editor& e, const std::string& path, std::string& why) {
 // files cannot be saved.
 std::string MakeMyLevelsFolder(const std::string& folder) {
     if (OwnLevelsFolder().empty()) return "";
-    std::string name = FreeOwnLevelName(Utf8(HostPath(folder).filename()));
+    std::string name = FreeOwnLevelName(HostString(HostPath(folder).filename()));
     std::string mine = OwnLevelFolder(name);
     std::error_code ec;
     fs::create_directories(HostPath(mine), ec);
@@ -237,7 +232,7 @@ std::string LevelFileToOpen(const std::string& folder, bool& draft) {
 
 std::string AutosaveFolder() {
     std::string own = PlayerFilesFolder();
-    return own.empty() ? "" : Utf8(HostPath(own) / "levels" / "autosave");
+    return own.empty() ? "" : HostString(HostPath(own) / "levels" / "autosave");
 }
 
 void KeepAutosave(Editor& e, bool now) {
@@ -253,8 +248,8 @@ void KeepAutosave(Editor& e, bool now) {
     std::error_code ec;
     fs::create_directories(HostPath(AutosaveFolder()), ec);
     // The level first: a "for.txt" never names a folder whose work is not there.
-    if (WriteGameFileAtomically(Utf8(AutosaveFile("level.txt")).c_str(), text) &&
-        WriteGameFileAtomically(Utf8(AutosaveFile("for.txt")).c_str(), e.folder + "\n")) {
+    if (WriteGameFileAtomically(HostString(AutosaveFile("level.txt")).c_str(), text) &&
+        WriteGameFileAtomically(HostString(AutosaveFile("for.txt")).c_str(), e.folder + "\n")) {
         autosave.written = true;
         autosave.text = text;
     }
