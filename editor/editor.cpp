@@ -21,6 +21,7 @@
 #include "editor/view.h"
 #include "game/play.h"
 #include "menus/intro.h"
+#include "platform/host_path.h"
 #include "platform/platform.h"
 #include "platform/preferences.h"
 #include "platform/process.h"
@@ -137,15 +138,14 @@ void PlayInGame(Editor& e) {
         e.message = "prove and save the level first ('P', then 'S')";
         return;
     }
-    auto hostPath = [](const std::string& utf8) { return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())); };
     std::string game = ProgramBeside("zorblat");
     std::error_code ec;
-    if (game.empty() || !std::filesystem::exists(hostPath(game), ec)) {
+    if (game.empty() || !std::filesystem::exists(HostPath(game), ec)) {
         e.message = "the game is not beside the editor";
         return;
     }
     if (e.game.joinable()) e.game.join();
-    std::u8string absolute = std::filesystem::absolute(hostPath(e.folder), ec).u8string();
+    std::u8string absolute = std::filesystem::absolute(HostPath(e.folder), ec).u8string();
     std::string folder(absolute.begin(), absolute.end());
     e.gameRunning = true;
     e.gameReported = false;

@@ -93,7 +93,8 @@ void RunOwnLevel(GameState& game, const char* folder) {
         Button back;
         CreateBackButton(back);
         std::snprintf(game.levelFolder, sizeof game.levelFolder, "%s", folder);
-        bool play = LevelScreen(backdrop, game.settings, back, game.level.fireFrames, game.levelFolder);
+        bool mine = InMyLevels(folder);
+        bool play = LevelScreen(backdrop, game.settings, back, game.level.fireFrames, game.levelFolder, mine);
         ReleaseButton(back);
         if (!play) {
             FreeMenuBackdrop(backdrop);
@@ -101,7 +102,7 @@ void RunOwnLevel(GameState& game, const char* folder) {
         }
         LoadSkin(game.skin, game.settings);
         game.menuReturnCount = 0;
-        RunLevelLoop(game);
+        RunLevelLoop(game, mine);
     }
 }
 

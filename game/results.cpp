@@ -103,7 +103,7 @@ void ShowWinScreen(const Ghost& ghost, const char* folder, int& menuReturnCount,
     PlayEffect(Sound::Win);  // heard with the screen's first frame
     if (ownLevel) {
         CountOwnWin(folder, run);
-    } else {
+    } else if (InPack(ChosenLevel(settings))) {
         CountWin(settings);
         SaveSettings(settings);
     }
@@ -128,7 +128,7 @@ void ShowLossScreen(Settings& settings, int& menuReturnCount, const char* ownLev
     int losses = 0;
     if (ownLevelFolder) {
         losses = CountOwnLoss(ownLevelFolder).losses;
-    } else {
+    } else if (counted) {
         losses = CountLoss(settings);
         SaveSettings(settings);
     }

@@ -31,10 +31,12 @@ OwnLevelRecord CountOwnLoss(const char* folder);
 // menuReturnCount). The first frame is drawn over the attempt's last scene.
 // Only the samples of the stored ghost file are compared, so the attempt's
 // ghost is not needed for it. A level of My levels (ownLevel) counts in its
-// own record instead, and the settings are neither changed nor saved.
+// own record instead, and a level of no pack counts nothing: for both the
+// settings are neither changed nor saved.
 void ShowWinScreen(const Ghost& ghost, const char* folder, int& menuReturnCount, Settings& settings,
                    const std::vector<GhostFrame>& run, bool ownLevel = false);
 // After a loss: counts it, saves the settings and shows "You are loser" with
 // the number of losses (none for a level of no pack, which keeps no count)
-// until 'R' or 'Z'. A level of My levels counts in its own record (folder).
+// until 'R' or 'Z'. A level of My levels counts in its own record (folder);
+// for it and for a level of no pack the settings are not saved.
 void ShowLossScreen(Settings& settings, int& menuReturnCount, const char* ownLevelFolder = nullptr);

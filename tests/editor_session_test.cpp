@@ -136,8 +136,7 @@ TEST(EditorSession, BuildsProvesAndSavesALevelThatTheGameWins) {
     EXPECT_NE(game.out.find("won"), std::string::npos) << game.out;
     EXPECT_NE(game.out.find("back"), std::string::npos) << game.out;
     EXPECT_TRUE(fs::exists(level + "/ghost.pg")) << "the own ghost is kept beside the level";
-    // The profile's record of the thirty levels and its choices are as they were
-    // (the file itself is written anew: its passed flags are random numbers).
+    // The profile's record of the thirty levels and its choices are as they were.
     Settings before{}, after{};
     auto anyGhost = [](int, int) { return true; };
     ASSERT_EQ(ParseSettingsText(ReadText(dir + "/before.save"), before, anyGhost), SettingsFileNumbers);
@@ -151,5 +150,7 @@ TEST(EditorSession, BuildsProvesAndSavesALevelThatTheGameWins) {
         return r;
     };
     EXPECT_EQ(record(after), record(before)) << "the profile is untouched";
+    EXPECT_EQ(ReadText(dir + "/Data/settings.save"), ReadText(dir + "/before.save"))
+        << "a level of no pack writes no profile: its chosen level stays the campaign's";
     fs::remove_all(dir);
 }
