@@ -16,7 +16,7 @@
 //             a win is drawn over the level and kept until the level changes
 //   S         save: the level file, and for a proved level its proof and the world
 //             ghost; an unproved level is saved as a draft (with a draft mark), or
-//             beside a proved level as its draft (level.draft.txt); a save that
+//             beside a proved level as its draft level file; a save that
 //             fails says why and offers My levels
 //   L         play in the game: straight to the level's screen, beside the editor
 //   N         a new, empty level (one undo step)

@@ -47,7 +47,7 @@ std::string WhyNotWritten(const std::string& folder) {
         if (at == at.parent_path()) break;
     }
     fs::path level = path / LevelFileName(LevelFile::Level);
-    if (fs::is_directory(level, ec)) return "a folder named \"level.txt\" is in the way";
+    if (fs::is_directory(level, ec)) return std::string("a folder named \"") + LevelFileName(LevelFile::Level) + "\" is in the way";
     if (!fs::is_directory(path, ec)) return "the folder cannot be made";
     // A trial file says what the system says.
     fs::path trial = path / ".write-trial";
@@ -101,7 +101,7 @@ std::string RemoveStaleProofs(const Editor& e, const LevelFolder& folder) {
 // level file, its proof and its world ghost (the proof played at the game's
 // pacing, recorded as the play loop records), and loses any draft and the
 // proofs at other rates that no longer win it. An unproved level is a draft:
-// beside a proved level it goes to "level.draft.txt", leaving the proved
+// beside a proved level it goes to its draft level file (level_folder.h), leaving the proved
 // level, its proofs and its ghost as they are (the game plays on it); in a
 // folder of no proved level it is the level file with a draft mark, and no
 // old proof is left. False, with why, when something could not be written.
@@ -248,7 +248,7 @@ void KeepAutosave(Editor& e, bool now) {
     std::error_code ec;
     fs::create_directories(HostPath(AutosaveFolder()), ec);
     // The level first: a "for.txt" never names a folder whose work is not there.
-    if (WriteGameFileAtomically(HostString(AutosaveFile("level.txt")).c_str(), text) &&
+    if (WriteGameFileAtomically(HostString(AutosaveFile(LevelFileName(LevelFile::Level))).c_str(), text) &&
         WriteGameFileAtomically(HostString(AutosaveFile("for.txt")).c_str(), e.folder + "\n")) {
         autosave.written = true;
         autosave.text = text;
@@ -260,7 +260,7 @@ void RemoveAutosave() {
     std::error_code ec;
     if (!AutosaveFolder().empty()) {
         fs::remove(AutosaveFile("for.txt"), ec);
-        fs::remove(AutosaveFile("level.txt"), ec);
+        fs::remove(AutosaveFile(LevelFileName(LevelFile::Level)), ec);
     }
     autosave = AutosaveClock{};
 }
@@ -268,7 +268,7 @@ void RemoveAutosave() {
 bool OfferAutosave(Editor& e, std::string& restoredText) {
     restoredText.clear();
     std::string text, folder;
-    if (AutosaveFolder().empty() || !ReadHostText(AutosaveFile("level.txt"), text)) return true;
+    if (AutosaveFolder().empty() || !ReadHostText(AutosaveFile(LevelFileName(LevelFile::Level)), text)) return true;
     ReadHostText(AutosaveFile("for.txt"), folder);
     while (!folder.empty() && (folder.back() == '\n' || folder.back() == '\r')) folder.pop_back();
     if (folder.empty()) folder = e.folder;

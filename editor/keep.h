@@ -20,10 +20,10 @@ bool MayLeaveLevel(Editor& e);
 bool SaveLevel(Editor& e);
 
 // The level file the editor opens in a folder (a game path): its unproved
-// draft ("level.draft.txt") when it holds one, else its level file.
+// draft level file when it holds one, else its level file.
 std::string LevelFileToOpen(const std::string& folder, bool& draft);
 
-// The autosave: "<player's files>/levels/autosave/level.txt" with "for.txt"
+// The autosave: "<player's files>/levels/autosave/" (a level file) with "for.txt"
 // beside it naming the level folder. Written while the level has unsaved
 // changes, at most every 5 seconds of the game clock, or at once with now
 // (before a test play or a proof); removed once nothing is unsaved.
