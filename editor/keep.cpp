@@ -1,5 +1,6 @@
 #include "editor/keep.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -288,10 +289,31 @@ bool OfferAutosave(Editor& e, std::string& restoredText) {
 std::string GameWindowPlace() {
     WindowArea window{}, desktop{};
     if (!WindowPlace(window, desktop)) return "";
-    int x = window.x + window.w + 8, y = window.y;
-    if (desktop.w <= 0 || x + window.w > desktop.x + desktop.w) {
-        x = window.x + 60;
-        y = window.y + 60;
+    if (desktop.w <= 0 || desktop.h <= 0) return std::to_string(window.x + 60) + "," + std::to_string(window.y + 60);
+    // The game's window is the editor's size. Of the places beside the
+    // editor's window and at the desktop's edges, the one that covers the
+    // least of it while staying on the desktop; 60 across and down when
+    // every place covers it all.
+    auto clampTo = [](int v, int low, int high) { return high < low ? low : std::max(low, std::min(v, high)); };
+    int right = desktop.x + desktop.w - window.w, bottom = desktop.y + desktop.h - window.h;
+    const int candidates[][2] = {
+        {window.x + window.w + 8, window.y}, {window.x - window.w - 8, window.y},
+        {window.x, window.y + window.h + 8}, {window.x, window.y - window.h - 8},
+        {right, window.y}, {desktop.x, window.y}, {window.x, bottom}, {window.x, desktop.y},
+        {right, bottom}, {desktop.x, desktop.y},
+    };
+    long best = -1;
+    int bestX = window.x + 60, bestY = window.y + 60;
+    for (const auto& c : candidates) {
+        int x = clampTo(c[0], desktop.x, right), y = clampTo(c[1], desktop.y, bottom);
+        long across = std::max(0, std::min(x + window.w, window.x + window.w) - std::max(x, window.x));
+        long down = std::max(0, std::min(y + window.h, window.y + window.h) - std::max(y, window.y));
+        long covered = across * down;
+        if (covered < long(window.w) * window.h && (best < 0 || covered < best)) {
+            best = covered;
+            bestX = x;
+            bestY = y;
+        }
     }
-    return std::to_string(x) + "," + std::to_string(y);
+    return std::to_string(bestX) + "," + std::to_string(bestY);
 }

@@ -37,7 +37,8 @@ std::string AutosaveFolder();  // "" when the player's files cannot be saved
 // closed while asked (the autosave kept): the editor then ends.
 bool OfferAutosave(Editor& e, std::string& restoredText);
 
-// Where the game's window opens beside the editor's: "<x>,<y>", to the right
-// of the editor's window when the desktop has room, else 60 across and down
+// Where the game's window opens beside the editor's: "<x>,<y>", the place
+// beside the editor's window or at the desktop's edge that covers the least
+// of it (to the right when the desktop has room), else 60 across and down
 // from it; "" when the editor's window cannot be found.
 std::string GameWindowPlace();
