@@ -205,21 +205,6 @@ int Base64Value(char c) {
     return -1;
 }
 
-std::string Base64Encode(const std::string& bytes) {
-    std::string out;
-    uint32_t bits = 0;
-    int held = 0;
-    for (unsigned char b : bytes) {
-        bits = (bits << 8) | b;
-        held += 8;
-        while (held >= 6) {
-            held -= 6;
-            out += Base64Url[(bits >> held) & 63];
-        }
-    }
-    if (held > 0) out += Base64Url[(bits << (6 - held)) & 63];
-    return out;
-}
 
 // False on a character outside the alphabet, a length no bytes give, or
 // leftover bits that are not zero.
@@ -496,6 +481,22 @@ bool UnpackLz(const std::string& packed, size_t size, std::string& bytes) {
     return in.Get(int(packed.size() * 8 - in.at), rest) && rest == 0;
 }
 
+std::string Base64UrlEncode(const std::string& bytes) {
+    std::string out;
+    uint32_t bits = 0;
+    int held = 0;
+    for (unsigned char b : bytes) {
+        bits = (bits << 8) | b;
+        held += 8;
+        while (held >= 6) {
+            held -= 6;
+            out += Base64Url[(bits >> held) & 63];
+        }
+    }
+    if (held > 0) out += Base64Url[(bits << (6 - held)) & 63];
+    return out;
+}
+
 std::string BundleCode(const LevelBundle& bundle) {
     LevelBundle b = NormalizedBundle(bundle);
     std::string text = b.name + '\0' + b.author + '\0' + b.levelText + '\0' + b.proofText;
@@ -507,7 +508,7 @@ std::string BundleCode(const LevelBundle& bundle) {
     payload += PackLz(text);
     uint32_t crc = Crc32(text);
     for (int k = 0; k < 4; ++k) payload += char(crc >> (8 * k) & 0xff);
-    return BundleCodeMarker + Base64Encode(payload);
+    return BundleCodeMarker + Base64UrlEncode(payload);
 }
 
 bool ReadBundleCode(const std::string& code, LevelBundle& bundle, std::string& why) {

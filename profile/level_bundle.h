@@ -105,6 +105,8 @@ bool ReadBundleCode(const std::string& code, LevelBundle& bundle, std::string& w
 
 // CRC-32 (IEEE 802.3, reflected, as zip and PNG use).
 uint32_t Crc32(const std::string& bytes);
+// base64url without padding, as the code carries its payload.
+std::string Base64UrlEncode(const std::string& bytes);
 // The packing above: packs any bytes.
 std::string PackLz(const std::string& bytes);
 // Unpacks exactly `size` bytes from the whole of `packed`; false on damage.

@@ -17,33 +17,20 @@
 #include "profile/level_bundle.h"
 #include "profile/own_levels.h"
 #include "tests/build_paths.h"
+#include "tests/editor_script.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Key(const std::string& name) { return "+1 key " + name + " down\n+1 key " + name + " up\n"; }
+using editor_script::Key;
+using editor_script::Type;
+using editor_script::ClearField;
+using editor_script::EditorShown;
 
 std::string Click(int x, int y) {
     return "+1 mouse " + std::to_string(x) + " " + std::to_string(y) + "\n+0 lbutton down\n+1 lbutton up\n";
-}
-
-// Typed into a name field: Shift for capitals.
-std::string Type(const std::string& text) {
-    std::string s;
-    for (char c : text) {
-        if (c == ' ') s += Key("SPACE");
-        else if (c == '-') s += Key("0xBD");
-        else if (c >= 'A' && c <= 'Z') s += "+1 key 0x10 down\n" + Key(std::string(1, c)) + "+0 key 0x10 up\n";
-        else s += Key(std::string(1, char(std::toupper(static_cast<unsigned char>(c)))));
-    }
-    return s;
-}
-std::string ClearField() {
-    std::string s;
-    for (int i = 0; i < 34; ++i) s += Key("0x08");
-    return s;
 }
 
 RunResult RunEditorWith(const std::string& dir, const std::vector<std::string>& args, const std::string& script = "") {
@@ -82,9 +69,6 @@ void MakeProvedLevel(const std::string& folder, const std::string& name, const s
         fs::copy_file(std::string(GameDir) + "/Data/levels/ZB1/level1/" + file, folder + "/" + file);
     ASSERT_TRUE(WriteOwnLevelAbout(folder, {name, author}));
 }
-
-// Waits for the editor's status line: keys pressed while it loads are not taken.
-const std::string EditorShown = "+0 waitregion 0 772 1000 800 230 230 240 0\n";
 
 // The browser's places, as it draws them.
 const int ButtonX = 870;

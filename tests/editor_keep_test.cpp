@@ -14,6 +14,7 @@
 #include "platform/process.h"
 #include "tests/build_paths.h"
 #include "tests/soak_script.h"
+#include "tests/editor_script.h"
 #include "tests/test_support.h"
 #include "tests/tool_run.h"
 
@@ -21,10 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Key(const std::string& name) { return "+1 key " + name + " down\n+1 key " + name + " up\n"; }
-std::string Press(int x, int y) {
-    return "+1 mouse " + std::to_string(x) + " " + std::to_string(y) + "\n+0 lbutton down\n+1 lbutton up\n";
-}
+using editor_script::Key;
+using editor_script::Press;
 
 // A floor from edge to edge, a box just behind the start and the exit ahead:
 // won by a step back and a walk forward (no key held from the start wins).

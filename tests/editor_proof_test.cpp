@@ -9,13 +9,14 @@
 
 #include "platform/process.h"
 #include "tests/build_paths.h"
+#include "tests/editor_script.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Key(const std::string& name) { return "+1 key " + name + " down\n+1 key " + name + " up\n"; }
+using editor_script::Key;
 
 // The editor on the level text with the script; its standard output.
 std::string EditLevel(const std::string& tag, const std::string& levelText, const std::string& script,

@@ -14,6 +14,7 @@
 #include "profile/settings.h"
 #include "tests/build_paths.h"
 #include "tests/soak_script.h"
+#include "tests/editor_script.h"
 #include "tests/test_support.h"
 #include "tests/tool_run.h"
 
@@ -21,19 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using editor_script::Key;
+using editor_script::Press;
+using editor_script::Drag;
+
 using soak::Click;
-
-std::string Key(const std::string& name) { return "+1 key " + name + " down\n+1 key " + name + " up\n"; }
-
-// A press and let-go at (x, y), or a drag from there to (toX, toY).
-std::string Press(int x, int y) {
-    return "+1 mouse " + std::to_string(x) + " " + std::to_string(y) + "\n+0 lbutton down\n+1 lbutton up\n";
-}
-std::string Drag(int x, int y, int toX, int toY) {
-    return "+1 mouse " + std::to_string(x) + " " + std::to_string(y) + "\n+0 lbutton down\n+1 mouse " +
-           std::to_string((x + toX) / 2) + " " + std::to_string((y + toY) / 2) + "\n+1 mouse " +
-           std::to_string(toX) + " " + std::to_string(toY) + "\n+1 lbutton up\n";
-}
 
 RunResult RunEditor(const std::string& dir, const std::string& level, const std::string& script) {
     std::string scriptPath = dir + "/editor.script";

@@ -56,19 +56,6 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
-std::string Base64Url(const std::string& bytes) {
-    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string out;
-    uint32_t bits = 0;
-    int held = 0;
-    for (unsigned char b : bytes) {
-        bits = bits << 8 | b;
-        for (held += 8; held >= 6;) out += alphabet[bits >> (held -= 6) & 63];
-    }
-    if (held) out += alphabet[bits << (6 - held) & 63];
-    return out;
-}
-
 // A code for any payload: the declared size as LEB128, the packed bytes, the CRC given.
 std::string CodeOf(size_t declared, const std::string& packed, uint32_t crc) {
     std::string payload;
@@ -78,7 +65,7 @@ std::string CodeOf(size_t declared, const std::string& packed, uint32_t crc) {
     }
     payload += packed;
     for (int k = 0; k < 4; ++k) payload += char(crc >> (8 * k) & 0xff);
-    return BundleCodeMarker + Base64Url(payload);
+    return BundleCodeMarker + Base64UrlEncode(payload);
 }
 
 struct BadCase {

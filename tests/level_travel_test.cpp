@@ -15,40 +15,22 @@
 #include "profile/own_levels.h"
 #include "tests/build_paths.h"
 #include "tests/soak_script.h"
+#include "tests/editor_script.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using editor_script::Key;
+using editor_script::Press;
+using editor_script::Drag;
+using editor_script::Type;
+using editor_script::ClearField;
+using editor_script::EditorShown;
+
 using soak::Click;
 
-std::string Key(const std::string& name) { return "+1 key " + name + " down\n+1 key " + name + " up\n"; }
-std::string Press(int x, int y) {
-    return "+1 mouse " + std::to_string(x) + " " + std::to_string(y) + "\n+0 lbutton down\n+1 lbutton up\n";
-}
-std::string Drag(int x, int y, int toX, int toY) {
-    return "+1 mouse " + std::to_string(x) + " " + std::to_string(y) + "\n+0 lbutton down\n+1 mouse " +
-           std::to_string((x + toX) / 2) + " " + std::to_string((y + toY) / 2) + "\n+1 mouse " +
-           std::to_string(toX) + " " + std::to_string(toY) + "\n+1 lbutton up\n";
-}
-// Typed into a name field; capitals with Shift.
-std::string Type(const std::string& text) {
-    std::string s;
-    for (char c : text) {
-        if (c >= 'A' && c <= 'Z') s += "+1 key 0x10 down\n" + Key(std::string(1, c)) + "+0 key 0x10 up\n";
-        else s += Key(std::string(1, char(c - 'a' + 'A')));
-    }
-    return s;
-}
-std::string ClearField() {
-    std::string s;
-    for (int i = 0; i < 34; ++i) s += Key("0x08");
-    return s;
-}
-
-// The editor's status line is drawn: it takes keys from then on.
-const std::string EditorShown = "+0 waitregion 0 772 1000 800 230 230 240 0\n";
 // The first tile of My levels, its plain face.
 const std::string FirstTileShown = "+0 waitpixel 300 120 150 150 150\n";
 

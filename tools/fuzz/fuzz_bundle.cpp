@@ -15,19 +15,6 @@ bool Same(const LevelBundle& a, const LevelBundle& b) {
     return a.name == b.name && a.author == b.author && a.levelText == b.levelText && a.proofText == b.proofText;
 }
 
-std::string Base64Url(const std::string& bytes) {
-    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string out;
-    uint32_t bits = 0;
-    int held = 0;
-    for (unsigned char b : bytes) {
-        bits = bits << 8 | b;
-        for (held += 8; held >= 6;) out += alphabet[bits >> (held -= 6) & 63];
-    }
-    if (held) out += alphabet[bits << (6 - held) & 63];
-    return out;
-}
-
 void RoundTrips(const LevelBundle& read) {
     std::string why;
     if (!CheckBundle(read, why)) __builtin_trap();
@@ -61,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ok) RoundTrips(read);
 
     why.clear();
-    ok = ReadBundleCode(BundleCodeMarker + Base64Url(bytes), read, why);
+    ok = ReadBundleCode(BundleCodeMarker + Base64UrlEncode(bytes), read, why);
     Refused(ok, why);
     if (ok) RoundTrips(read);
 
