@@ -69,6 +69,28 @@ const LevelFile CopiedFiles[] = {LevelFile::Level,      LevelFile::Solution,   L
                                  LevelFile::Solution40, LevelFile::Solution60, LevelFile::WorldGhost,
                                  LevelFile::Draft,      LevelFile::About};
 
+// "<score> <group> <frame-exact> <three-shift>" (words past them are left
+// for later kinds of the line); an unknown measure when any is unsound.
+OwnLevelMeasure ParseMeasure(const std::string& text) {
+    std::istringstream in(text);
+    std::string score, group, exact, three;
+    if (!(in >> score >> group >> exact >> three)) return {};
+    auto number = [](const std::string& word, double most, double& value) {
+        char* end = nullptr;
+        value = std::strtod(word.c_str(), &end);
+        return end && *end == '\0' && value >= 0 && value <= most;
+    };
+    OwnLevelMeasure m;
+    bool letters = group.size() <= 12 &&
+                   std::all_of(group.begin(), group.end(), [](char c) { return std::isalpha((unsigned char)c); });
+    if (!number(score, 1000, m.score) || !letters || !ReadCount(exact, m.frameExact) ||
+        !number(three, 1, m.threeShift))
+        return {};
+    m.group = group;
+    m.known = true;
+    return m;
+}
+
 }  // namespace
 
 std::string OwnLevelsFolder() {
@@ -84,7 +106,7 @@ std::string OwnLevelFolder(const std::string& name) {
 }
 
 bool ReadOwnLevelAbout(const std::string& folder, OwnLevelAbout& about) {
-    about = OwnLevelAbout{HostString(HostPath(folder).filename()), ""};
+    about = OwnLevelAbout{HostString(HostPath(folder).filename()), "", {}};
     std::string text;
     if (!ReadSmallFile(FileIn(folder, LevelFile::About), text)) return false;
     OwnLevelAbout read = about;
@@ -96,15 +118,35 @@ bool ReadOwnLevelAbout(const std::string& folder, OwnLevelAbout& about) {
             named = true;
         } else if (word == "author" && CheckLevelAuthor(rest, why)) {
             read.author = rest;
+        } else if (word == "difficulty") {
+            read.measure = ParseMeasure(rest);
         }
     }
     about = read;
     return named;
 }
 
-bool WriteOwnLevelAbout(const std::string& folder, const OwnLevelAbout& about) {
+std::string FormatOwnLevelAbout(const OwnLevelAbout& about) {
     std::string text = "name " + about.name + "\n" + (about.author.empty() ? "author\n" : "author " + about.author + "\n");
-    return WriteGameFileAtomically(FileIn(folder, LevelFile::About).c_str(), text);
+    if (about.measure.known) {
+        const OwnLevelMeasure& m = about.measure;
+        char line[96];
+        std::snprintf(line, sizeof line, "difficulty %.1f %s %d %.3f\n", m.score, m.group.c_str(), m.frameExact,
+                      m.threeShift);
+        text += line;
+    }
+    return text;
+}
+
+bool WriteOwnLevelAbout(const std::string& folder, const OwnLevelAbout& about) {
+    return WriteGameFileAtomically(FileIn(folder, LevelFile::About).c_str(), FormatOwnLevelAbout(about));
+}
+
+bool WriteOwnLevelMeasure(const std::string& folder, const OwnLevelMeasure& measure) {
+    OwnLevelAbout about;
+    ReadOwnLevelAbout(folder, about);
+    about.measure = measure;
+    return WriteOwnLevelAbout(folder, about);
 }
 
 OwnLevelRecord ReadOwnLevelRecord(const std::string& folder) {

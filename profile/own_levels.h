@@ -11,6 +11,15 @@
 //
 //   about.txt    name <name>            the level's name (as its folder's)
 //                author <author>        "author" alone when there is none
+//                difficulty <score> <group> <frame-exact> <three-shift>
+//                                       how hard its proof is, measured when
+//                                       it was saved proved in the editor or
+//                                       imported (proof/difficulty.h): the
+//                                       score, its group (Easy, Medium, Hard),
+//                                       the key changes that must fall on one
+//                                       exact frame and the share (0 to 1) of
+//                                       three-change shifts that still win;
+//                                       no line when it was never measured
 //
 //   record.txt   wins <n>               the player's record of the level,
 //                losses <n>             kept here and never in the profile,
@@ -33,8 +42,17 @@ std::string OwnLevelsFolder();
 // The folder of the level of that name (no check of the name).
 std::string OwnLevelFolder(const std::string& name);
 
+// How hard a level's proof is, as about.txt keeps it.
+struct OwnLevelMeasure {
+    bool known = false;  // about.txt holds a whole, sound difficulty line
+    double score = 0;
+    std::string group;
+    int frameExact = 0;
+    double threeShift = 0;
+};
 struct OwnLevelAbout {
     std::string name, author;
+    OwnLevelMeasure measure{};
 };
 struct OwnLevelRecord {
     int wins = 0, losses = 0;
@@ -45,6 +63,11 @@ struct OwnLevelRecord {
 // it is missing or damaged.
 bool ReadOwnLevelAbout(const std::string& folder, OwnLevelAbout& about);
 bool WriteOwnLevelAbout(const std::string& folder, const OwnLevelAbout& about);
+std::string FormatOwnLevelAbout(const OwnLevelAbout& about);
+// Sets (or, with measure.known false, drops) the difficulty line of the
+// folder's about.txt, keeping its name and author; false when it cannot be
+// written.
+bool WriteOwnLevelMeasure(const std::string& folder, const OwnLevelMeasure& measure);
 // record.txt; an empty record when missing or damaged.
 OwnLevelRecord ReadOwnLevelRecord(const std::string& folder);
 bool WriteOwnLevelRecord(const std::string& folder, const OwnLevelRecord& record);

@@ -143,6 +143,17 @@ const char* DifficultyGroup(double score) {
     return group;
 }
 
+OwnLevelMeasure KeptMeasure(const Difficulty& d) {
+    OwnLevelMeasure m;
+    if (!d.wins) return m;
+    m.known = true;
+    m.score = d.score;
+    m.group = DifficultyGroup(d.score);
+    m.frameExact = d.oneFrameChanges;
+    m.threeShift = d.threeShift;
+    return m;
+}
+
 int HeldKeysThatWin(const Level& level, int fps) {
     FramePacing pacing{PacingFixed, fps, 0};
     InputSequence held(size_t(HeldKeysSeconds * fps));

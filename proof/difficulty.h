@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "profile/own_levels.h"
 #include "proof/inputs.h"
 #include "proof/pacing.h"
 #include "world/level.h"
@@ -50,6 +51,10 @@ constexpr DifficultyBand DifficultyBands[] = {{"Easy", 0}, {"Medium", 30}, {"Har
 
 // The name of the band the score falls in: "Easy", "Medium" or "Hard".
 const char* DifficultyGroup(double score);
+
+// The measure as a level of My levels keeps it in about.txt (unknown when
+// the route does not win).
+OwnLevelMeasure KeptMeasure(const Difficulty& d);
 
 // The held key sets a level must not be won by: none, L, R, U, LU, RU.
 constexpr uint8_t HeldKeySets[] = {KeyNone, KeyLeft, KeyRight, KeyUp, KeyLeft | KeyUp, KeyRight | KeyUp};
