@@ -142,9 +142,11 @@ bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, 
     }
     OwnLevelAbout about;
     OwnLevelRecord record;
+    OwnLevelMeasure measure;
     if (ownLevel) {
         ReadOwnLevelAbout(paths.folder, about);
         record = ReadOwnLevelRecord(paths.folder);
+        measure = ReadOwnLevelMeasure(paths.folder);
     }
     double worldTime = GhostFileTime(paths.worldGhost);
     double yourTime = GhostFileTime(paths.ownGhost);
@@ -197,7 +199,7 @@ bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, 
 
         LevelScreenText text;
         FormatLevelScreenText(settings, worldTime, yourTime, GameFileExists(paths.ownGhost), text);
-        if (ownLevel) FormatOwnLevelText(about.name, record, worldTime, text, about.measure);
+        if (ownLevel) FormatOwnLevelText(about.name, record, worldTime, text, measure);
         SetColour(TextColour);
         PrintText(550, 550, play.fontBase, text.transparency);
         PrintText(70, 370, play.fontBase, text.punkCaption);

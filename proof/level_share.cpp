@@ -126,7 +126,7 @@ bool WriteLevelFolder(const fs::path& folder, const LevelBundle& bundle, const s
     return WriteGameFileAtomically(FileIn(f, LevelFile::Level).c_str(), bundle.levelText) &&
            WriteGameFileAtomically(FileIn(f, LevelFile::Solution).c_str(), bundle.proofText) &&
            WriteGhostFile(FileIn(f, LevelFile::WorldGhost).c_str(), ghost) &&
-           WriteOwnLevelAbout(f, OwnLevelAbout{name, bundle.author, measure});
+           WriteOwnLevelAbout(f, OwnLevelAbout{name, bundle.author}) && WriteOwnLevelMeasure(f, measure);
 }
 
 }  // namespace
