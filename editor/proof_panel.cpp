@@ -135,6 +135,8 @@ void FinishProof(Editor& e) {
             e.provedText = p.text;
             e.provedPath = run.path;
             e.provedMeasure = p.measure;
+            // Cancelled just as the win was found, it was not measured yet.
+            if (!e.provedMeasure.wins) MeasureStoredProof(e);
             SayMeasure(e.provedMeasure);
             std::string won = "won in " + std::to_string(run.frames) + " frames";
             std::string states = std::to_string(r.statesExplored) + " states";

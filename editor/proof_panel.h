@@ -20,7 +20,8 @@ void StartProof(Editor& e);
 // standard output ("proof measure score <s> group <g> key-changes <n>
 // frame-exact <n> three-shift <share>").
 void FinishProof(Editor& e);
-// Measures a stored proof taken back on opening (it wins the level).
+// Measures the proof kept (e.proved, which wins the level as it is): one
+// taken back on opening, or a win found just as the search was cancelled.
 void MeasureStoredProof(Editor& e);
 // "proved, but N key changes must fall on one exact frame: is it fair?"
 std::string FairnessWarning(int frameExact);
