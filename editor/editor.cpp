@@ -69,6 +69,7 @@ void TakeStoredProof(Editor& e) {
     e.proved = inputs;
     e.provedText = e.model.Text();
     e.provedPath = run.path;
+    MeasureStoredProof(e);
 }
 
 void OpenLevel(Editor& e) {

@@ -11,6 +11,7 @@
 #include "editor/model.h"
 #include "platform/platform.h"
 #include "profile/settings.h"
+#include "proof/difficulty.h"
 #include "proof/inputs.h"
 #include "proof/pacing.h"
 #include "proof/replay.h"
@@ -30,11 +31,14 @@ struct KeyEdges {
     }
 };
 
-// The solver at work on a copy of the level, on a thread of its own.
+// The solver at work on a copy of the level, on a thread of its own; once it
+// wins, the same thread measures how hard the win is to play.
 struct Proof {
     std::unique_ptr<Level> level;
     std::string text;  // the level text it proves
     SolveResult result;
+    Difficulty measure;  // of the solver's win, when it found one
+    std::atomic<bool> measuring{false};
     std::atomic<long> explored{0};
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
@@ -62,6 +66,7 @@ struct Editor {
     InputSequence proved;              // the winning keys of the last proof
     std::string provedText;            // the level text they win
     std::vector<PlayerPoint> provedPath;
+    Difficulty provedMeasure;          // how hard the proof is to play (wins false: not measured)
     Texture* fireFrames[FireFrameCount] = {};  // made once, at the first test play
     bool help = false;
     // The game started by "Play in game", watched by a thread of its own.

@@ -10,10 +10,13 @@
 
 #include "editor/ask.h"
 #include "editor/editor_state.h"
+#include "editor/proof_panel.h"
+#include "menus/my_levels.h"
 #include "platform/host_path.h"
 #include "platform/platform.h"
 #include "profile/level_folder.h"
 #include "profile/own_levels.h"
+#include "proof/difficulty.h"
 #include "proof/inputs.h"
 #include "proof/replay.h"
 #include "world/ghost.h"
@@ -127,6 +130,8 @@ bool SaveLevelIn(Editor& e, const std::string& path, std::string& why) {
         }
         fs::remove(HostPath(folder.HostFile(LevelFile::Solution)), ec);
         fs::remove(HostPath(folder.HostFile(LevelFile::WorldGhost)), ec);
+        // No proof, so nothing measured: My levels shows no difficulty.
+        if (InMyLevels(path)) WriteOwnLevelMeasure(path, OwnLevelMeasure{});
         if (!WriteGameFileAtomically(folder.File(LevelFile::Draft).c_str(),
                                      "This level is not proved yet: the game does not play it.\n")) {
             why = WhyNotWritten(path);
@@ -145,6 +150,14 @@ bool SaveLevelIn(Editor& e, const std::string& path, std::string& why) {
     }
     fs::remove(HostPath(folder.HostFile(LevelFile::Draft)), ec);
     fs::remove(HostPath(folder.HostFile(LevelFile::DraftLevel)), ec);
+    // A level of My levels keeps how hard its proof is, for its level screen.
+    if (InMyLevels(path)) {
+        if (!e.provedMeasure.wins) MeasureStoredProof(e);
+        if (!WriteOwnLevelMeasure(path, KeptMeasure(e.provedMeasure))) {
+            why = WhyNotWritten(path);
+            return false;
+        }
+    }
     std::string stale = RemoveStaleProofs(e, folder);
     e.message = "saved " + path + ": level, solution and world ghost";
     if (!stale.empty()) e.message += "; removed " + stale + " (no longer wins the level)";

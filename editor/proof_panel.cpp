@@ -42,6 +42,13 @@ std::string HeldName(int keys) {
     return name.empty() ? "no key" : name;
 }
 
+// The proof's measure on standard output, for the maker's log and the tests.
+void SayMeasure(const Difficulty& d) {
+    std::printf("proof measure score %.1f group %s key-changes %d frame-exact %d three-shift %.3f\n", d.score,
+                DifficultyGroup(d.score), d.keyChanges, d.oneFrameChanges, d.threeShift);
+    std::fflush(stdout);
+}
+
 void Say(Editor& e, const std::string& message) {
     e.message = message;
     std::printf("proof %s\n", message.c_str());
@@ -51,6 +58,21 @@ void Say(Editor& e, const std::string& message) {
 }  // namespace
 
 void SetProofLimits(const SolveLimits& limits) { Limits = limits; }
+
+std::string FairnessWarning(int frameExact) {
+    return "proved, but " + std::to_string(frameExact) + (frameExact == 1 ? " key change" : " key changes") +
+           " must fall on one exact frame: is it fair?";
+}
+
+std::vector<std::string> DifficultyPanelLines(const Difficulty& d) {
+    char score[96], exact[96], three[96];
+    std::snprintf(score, sizeof score, "Score %.1f: %s by the campaign's bands", d.score, DifficultyGroup(d.score));
+    std::snprintf(exact, sizeof exact, "Frame-exact key changes: %d of %d", d.oneFrameChanges, d.keyChanges);
+    std::snprintf(three, sizeof three, "Shifted routes (3 changes) that win: %.0f %%", 100 * d.threeShift);
+    return {"How hard the proof is to play", score, exact, three};
+}
+
+void MeasureStoredProof(Editor& e) { e.provedMeasure = MeasureDifficulty(*e.model.AtStart(), ProofPacing, e.proved); }
 
 void StartProof(Editor& e) {
     std::unique_ptr<Level> level = e.model.AtStart();
@@ -86,6 +108,12 @@ void StartProof(Editor& e) {
         limits.progress = &p.explored;
         limits.cancel = &p.cancel;
         SolveLevel(*p.level, ProofPacing, limits, p.result);
+        // How hard the win is to play: a few hundred replays of its shifted
+        // timings, here so that the editor goes on drawing meanwhile.
+        if (p.result.solved && !p.cancel) {
+            p.measuring = true;
+            p.measure = MeasureDifficulty(*p.level, ProofPacing, p.result.inputs);
+        }
         p.done = true;
     });
     e.message = "proving...";
@@ -96,6 +124,7 @@ void FinishProof(Editor& e) {
     p.worker.join();
     e.proved.clear();
     e.provedPath.clear();
+    e.provedMeasure = Difficulty{};
     const SolveResult& r = p.result;
     std::string work = std::to_string(r.statesExplored) + " states, " + std::to_string(long(r.seconds + 0.5)) + " s";
     if (r.solved) {
@@ -105,8 +134,16 @@ void FinishProof(Editor& e) {
             e.proved = r.inputs;
             e.provedText = p.text;
             e.provedPath = run.path;
-            Say(e, "proved: won in " + std::to_string(run.frames) + " frames (" + std::to_string(r.statesExplored) +
-                       " states)");
+            e.provedMeasure = p.measure;
+            // Cancelled just as the win was found, it was not measured yet.
+            if (!e.provedMeasure.wins) MeasureStoredProof(e);
+            SayMeasure(e.provedMeasure);
+            std::string won = "won in " + std::to_string(run.frames) + " frames";
+            std::string states = std::to_string(r.statesExplored) + " states";
+            if (e.provedMeasure.oneFrameChanges > 0)
+                Say(e, FairnessWarning(e.provedMeasure.oneFrameChanges) + " (" + won + ", " + states + ")");
+            else
+                Say(e, "proved: " + won + " (" + states + ")");
         } else {
             Say(e, "not proved: the answer did not replay to a win");
         }
@@ -138,7 +175,8 @@ void DrawProofBar(const Editor& e) {
     SetColour(BarColour);
     FillRect(250, 340, 750, 460);
     SetColour(TextColour);
-    PrintText(270, 370, e.font, "Proving that the level can be won...");
+    PrintText(270, 370, e.font,
+              p.measuring ? "Proved; measuring how hard it is to play..." : "Proving that the level can be won...");
     std::string line = std::to_string(explored) + " states explored, " + std::to_string(long(seconds)) + " s";
     PrintText(270, 395, e.font, line.c_str());
     std::string used = std::to_string(int(share * 100)) + " % of the search's limit of " +

@@ -8,6 +8,7 @@
 
 #include "platform/gl.h"
 
+#include "editor/proof_panel.h"
 #include "platform/platform.h"
 #include "render/draw.h"
 #include "render/text.h"
@@ -215,6 +216,38 @@ void DrawPropertyLabel(const Editor& e, const PieceAt& hover) {
     PrintText(x + 5, y + 15, e.font, text.c_str());
 }
 
+constexpr int PanelLeft = 556, PanelRight = 996, PanelLine = 18;
+
+// How hard the proof is to play, at the top right under the message strip:
+// its score and group, its frame-exact key changes and the three-change
+// shifts that win, with the fairness warning when a change must fall on one
+// exact frame. It folds to a tab while the pointer is on it, so that the
+// level under it can be reached.
+void DrawDifficultyPanel(const Editor& e, int top) {
+    const Difficulty& d = e.provedMeasure;
+    std::vector<std::string> lines = DifficultyPanelLines(d);
+    bool warn = d.oneFrameChanges > 0;
+    int bottom = top + 8 + PanelLine * (int(lines.size()) + (warn ? 1 : 0));
+    if (MouseX >= PanelLeft && MouseX < PanelRight && MouseY >= top && MouseY < bottom) {
+        FillTranslucent(PanelLeft, top, PanelRight, top + FoldedTab, warn ? WarningColour : PathColour, 160);
+        return;
+    }
+    FillTranslucent(PanelLeft, top, PanelRight, bottom, BarColour, 200);
+    int y = top + 16;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SetColour(i == 0 ? PathColour : TextColour);
+        PrintText(PanelLeft + 8, y, e.font, lines[i].c_str());
+        y += PanelLine;
+    }
+    if (warn) {
+        SetColour(WarningColour);
+        std::string line = "! " + std::to_string(d.oneFrameChanges) + (d.oneFrameChanges == 1 ? " change" : " changes") +
+                           " on one exact frame: is it fair?";
+        PrintText(PanelLeft + 8, y, e.font, line.c_str());
+    }
+    SetColour(Colour{255, 255, 255});
+}
+
 }  // namespace
 
 std::vector<std::string> CappedWarnings(const std::vector<std::string>& all, size_t most) {
@@ -297,7 +330,8 @@ void DrawOverlay(Editor& e, const PieceAt& hover) {
     if (shown.top) {
         int bottom = warnings.empty() ? 24 : WarningsTop + WarningLine * int(warnings.size());
         FillTranslucent(0, 0, 1000, bottom, BarColour, 190);
-        SetColour(e.message.rfind("not proved", 0) == 0 ? WarningColour : TextColour);
+        bool refused = e.message.rfind("not proved", 0) == 0 || e.message.rfind("proved, but", 0) == 0;
+        SetColour(refused ? WarningColour : TextColour);
         PrintText(8, 18, e.font, e.message.c_str());
         // The level's state at the strip's right end, over the message's
         // dark ground.
@@ -316,6 +350,10 @@ void DrawOverlay(Editor& e, const PieceAt& hover) {
         }
     } else {
         FillTranslucent(0, 0, 1000, FoldedTab, warnings.empty() ? TextColour : WarningColour, 160);
+    }
+    if (Proved(e) && e.provedMeasure.wins && !e.proof) {
+        int top = (warnings.empty() ? 24 : WarningsTop + WarningLine * int(warnings.size())) + 6;
+        DrawDifficultyPanel(e, top);
     }
     if (hover.kind != Piece::None && !(e.pressed && e.held.kind != Piece::None)) DrawPropertyLabel(e, hover);
     SetColour(Colour{255, 255, 255});

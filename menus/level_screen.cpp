@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "profile/level_folder.h"
 #include "profile/own_levels.h"
+#include "proof/difficulty.h"
 #include "proof/level_share.h"
 #include "profile/level_slot.h"
 #include "render/draw.h"
@@ -85,6 +86,7 @@ void FormatLevelScreenText(const Settings& s, double worldTime, double yourTime,
         std::snprintf(text.yourTime, LevelLineSize, "Level not Passed");
     std::snprintf(text.wins, LevelLineSize, "Wins - %d", wins);
     std::snprintf(text.losses, LevelLineSize, "Loses - %d", losses);
+    text.difficulty[0] = text.frameExact[0] = text.shifted[0] = '\0';
     if (s.currentLevel > 0)
         std::snprintf(text.title, LevelLineSize, "Level %d", s.currentLevel);
     else
@@ -92,7 +94,7 @@ void FormatLevelScreenText(const Settings& s, double worldTime, double yourTime,
 }
 
 void FormatOwnLevelText(const std::string& name, const OwnLevelRecord& record, double authorTime,
-                        LevelScreenText& text) {
+                        LevelScreenText& text, const OwnLevelMeasure& measure) {
     std::snprintf(text.worldTime, LevelLineSize, "Author's run - %d sec", TruncateToInt(authorTime));
     if (record.wins > 0)
         std::snprintf(text.yourTime, LevelLineSize, "Your best - %.2f sec", record.best);
@@ -101,6 +103,13 @@ void FormatOwnLevelText(const std::string& name, const OwnLevelRecord& record, d
     std::snprintf(text.wins, LevelLineSize, "Wins - %d", record.wins);
     std::snprintf(text.losses, LevelLineSize, "Loses - %d", record.losses);
     std::snprintf(text.title, LevelLineSize, "%s", name.c_str());
+    text.difficulty[0] = text.frameExact[0] = text.shifted[0] = '\0';
+    if (measure.known) {
+        std::snprintf(text.difficulty, LevelLineSize, "Difficulty - %.0f, %s", measure.score,
+                      DifficultyGroup(measure.score));
+        std::snprintf(text.frameExact, LevelLineSize, "Frame-exact keys - %d", measure.frameExact);
+        std::snprintf(text.shifted, LevelLineSize, "Shifted runs won - %.0f%%", 100 * measure.threeShift);
+    }
 }
 
 bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, Texture* const* fireFrames,
@@ -133,9 +142,11 @@ bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, 
     }
     OwnLevelAbout about;
     OwnLevelRecord record;
+    OwnLevelMeasure measure;
     if (ownLevel) {
         ReadOwnLevelAbout(paths.folder, about);
         record = ReadOwnLevelRecord(paths.folder);
+        measure = ReadOwnLevelMeasure(paths.folder);
     }
     double worldTime = GhostFileTime(paths.worldGhost);
     double yourTime = GhostFileTime(paths.ownGhost);
@@ -188,7 +199,7 @@ bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, 
 
         LevelScreenText text;
         FormatLevelScreenText(settings, worldTime, yourTime, GameFileExists(paths.ownGhost), text);
-        if (ownLevel) FormatOwnLevelText(about.name, record, worldTime, text);
+        if (ownLevel) FormatOwnLevelText(about.name, record, worldTime, text, measure);
         SetColour(TextColour);
         PrintText(550, 550, play.fontBase, text.transparency);
         PrintText(70, 370, play.fontBase, text.punkCaption);
@@ -197,6 +208,10 @@ bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, 
         PrintText(120, 150, play.fontBase, text.wins);
         PrintText(120, 200, play.fontBase, text.losses);
         if (ownLevel) {
+            // How hard its proof is, under the punk's caption.
+            PrintText(70, 412, noticeFont, text.difficulty);
+            PrintText(70, 441, noticeFont, text.frameExact);
+            PrintText(70, 470, noticeFont, text.shifted);
             SetColour(NoticeColour);
             PrintText(300, 680, noticeFont, exportLines[0].c_str());
             PrintText(300, 710, noticeFont, exportLines[1].c_str());

@@ -42,6 +42,10 @@ struct LevelScreenText {
     char wins[LevelLineSize];
     char losses[LevelLineSize];
     char title[LevelLineSize];
+    // A level of My levels: how hard its proof is ("" when not measured).
+    char difficulty[LevelLineSize];
+    char frameExact[LevelLineSize];
+    char shifted[LevelLineSize];
 };
 void FormatLevelScreenText(const Settings& settings, double worldTime, double yourTime, bool ownGhostExists,
                            LevelScreenText& text);
@@ -67,6 +71,8 @@ bool LevelScreen(MenuBackdrop& backdrop, Settings& settings, Button backButton, 
                  char* levelFolder, bool ownLevel = false);
 
 // The lines of a level of My levels: its name as the title, the author's run,
-// the best time and the counts of its record. Needs no GL.
+// the best time, the counts of its record and how hard its proof is (its
+// score and group, its frame-exact key changes and the three-change shifts
+// that win). Needs no GL.
 void FormatOwnLevelText(const std::string& name, const OwnLevelRecord& record, double authorTime,
-                        LevelScreenText& text);
+                        LevelScreenText& text, const OwnLevelMeasure& measure = {});

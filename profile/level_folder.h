@@ -17,6 +17,7 @@ enum class LevelFile : int {
     About,       // a player's own level: its name and author
     Record,      // a player's own level: the player's wins, losses and best time
     DraftLevel,  // an unproved draft saved over a proved level, which stays as it was
+    Difficulty,  // a player's own level: how hard its proof is to play
 };
 
 // The file's name within its folder.
@@ -33,6 +34,7 @@ constexpr const char* LevelFileName(LevelFile file) {
     case LevelFile::About: return "about.txt";
     case LevelFile::Record: return "record.txt";
     case LevelFile::DraftLevel: return "level.draft.txt";
+    case LevelFile::Difficulty: return "difficulty.txt";
     }
     return "";
 }

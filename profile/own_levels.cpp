@@ -67,7 +67,29 @@ bool ReadCount(const std::string& text, int& value) {
 // The level's own files, copied by a level copy.
 const LevelFile CopiedFiles[] = {LevelFile::Level,      LevelFile::Solution,   LevelFile::Solution30,
                                  LevelFile::Solution40, LevelFile::Solution60, LevelFile::WorldGhost,
-                                 LevelFile::Draft,      LevelFile::About};
+                                 LevelFile::Draft,      LevelFile::About,      LevelFile::Difficulty};
+
+// "difficulty <score> <group> <frame-exact> <three-shift>" (words past them
+// are left for later kinds of the line); unknown when any is unsound.
+OwnLevelMeasure ParseMeasure(const std::string& text) {
+    std::istringstream in(text);
+    std::string word, score, group, exact, three;
+    if (!(in >> word >> score >> group >> exact >> three) || word != "difficulty") return {};
+    auto number = [](const std::string& w, double most, double& value) {
+        char* end = nullptr;
+        value = std::strtod(w.c_str(), &end);
+        return end && *end == '\0' && value >= 0 && value <= most;
+    };
+    OwnLevelMeasure m;
+    bool letters = group.size() <= 12 &&
+                   std::all_of(group.begin(), group.end(), [](char c) { return std::isalpha((unsigned char)c) != 0; });
+    if (!number(score, 1000, m.score) || !letters || !ReadCount(exact, m.frameExact) ||
+        !number(three, 1, m.threeShift))
+        return {};
+    m.group = group;
+    m.known = true;
+    return m;
+}
 
 }  // namespace
 
@@ -105,6 +127,27 @@ bool ReadOwnLevelAbout(const std::string& folder, OwnLevelAbout& about) {
 bool WriteOwnLevelAbout(const std::string& folder, const OwnLevelAbout& about) {
     std::string text = "name " + about.name + "\n" + (about.author.empty() ? "author\n" : "author " + about.author + "\n");
     return WriteGameFileAtomically(FileIn(folder, LevelFile::About).c_str(), text);
+}
+
+OwnLevelMeasure ReadOwnLevelMeasure(const std::string& folder) {
+    std::string text;
+    if (!ReadSmallFile(FileIn(folder, LevelFile::Difficulty), text)) return {};
+    return ParseMeasure(text.substr(0, text.find('\n')));
+}
+
+std::string FormatOwnLevelMeasure(const OwnLevelMeasure& m) {
+    char line[96];
+    std::snprintf(line, sizeof line, "difficulty %.1f %s %d %.3f\n", m.score, m.group.c_str(), m.frameExact,
+                  m.threeShift);
+    return line;
+}
+
+bool WriteOwnLevelMeasure(const std::string& folder, const OwnLevelMeasure& measure) {
+    std::string path = FileIn(folder, LevelFile::Difficulty);
+    if (measure.known) return WriteGameFileAtomically(path.c_str(), FormatOwnLevelMeasure(measure));
+    std::error_code ec;
+    fs::remove(HostPath(path), ec);
+    return !ec;
 }
 
 OwnLevelRecord ReadOwnLevelRecord(const std::string& folder) {

@@ -12,14 +12,26 @@
 //   about.txt    name <name>            the level's name (as its folder's)
 //                author <author>        "author" alone when there is none
 //
+//   difficulty.txt
+//                difficulty <score> <group> <frame-exact> <three-shift>
+//                                       how hard its proof is to play,
+//                                       measured when it was saved proved in
+//                                       the editor or imported (proof/
+//                                       difficulty.h): the score, its group
+//                                       (Easy, Medium, Hard), the key changes
+//                                       that must fall on one exact frame and
+//                                       the share (0 to 1) of three-change
+//                                       shifts that still win; no file when
+//                                       it was never measured
+//
 //   record.txt   wins <n>               the player's record of the level,
 //                losses <n>             kept here and never in the profile,
 //                best <seconds>         whose lines stay as they are; best
 //                                       is 0 until a first win
 //
 // A reader takes the lines in any order and ignores what it does not know; a
-// missing or damaged file reads as the name from the folder, no author, and
-// an empty record.
+// missing or damaged file reads as the name from the folder, no author, no
+// measure and an empty record.
 //
 // Paths here are paths of the system (UTF-8), not game paths.
 #pragma once
@@ -45,6 +57,21 @@ struct OwnLevelRecord {
 // it is missing or damaged.
 bool ReadOwnLevelAbout(const std::string& folder, OwnLevelAbout& about);
 bool WriteOwnLevelAbout(const std::string& folder, const OwnLevelAbout& about);
+// How hard a level's proof is, as difficulty.txt keeps it.
+struct OwnLevelMeasure {
+    bool known = false;  // the file holds a whole, sound difficulty line
+    double score = 0;
+    std::string group;
+    int frameExact = 0;
+    double threeShift = 0;
+};
+// difficulty.txt; unknown when missing or damaged.
+OwnLevelMeasure ReadOwnLevelMeasure(const std::string& folder);
+// Writes difficulty.txt, or with measure.known false removes it; false when
+// that fails.
+bool WriteOwnLevelMeasure(const std::string& folder, const OwnLevelMeasure& measure);
+std::string FormatOwnLevelMeasure(const OwnLevelMeasure& measure);
+
 // record.txt; an empty record when missing or damaged.
 OwnLevelRecord ReadOwnLevelRecord(const std::string& folder);
 bool WriteOwnLevelRecord(const std::string& folder, const OwnLevelRecord& record);
@@ -75,7 +102,8 @@ std::string FreeOwnLevelName(const std::string& base);
 // level.
 bool BundleFromFolder(const std::string& folder, LevelBundle& bundle, std::string& why);
 
-// The level's own files (the level, its proofs, its world ghost, about.txt;
+// The level's own files (the level, its proofs, its world ghost, about.txt,
+// difficulty.txt;
 // not the player's ghost or record) copied into a new folder; false with a
 // reason when the target exists or a copy fails (nothing is left half-made).
 bool CopyLevelFiles(const std::string& from, const std::string& to, std::string& why);

@@ -136,6 +136,24 @@ double DifficultyScore(const Difficulty& d) {
     return timing + length + 4 * d.mechanics;
 }
 
+const char* DifficultyGroup(double score) {
+    const char* group = DifficultyBands[0].group;
+    for (const DifficultyBand& band : DifficultyBands)
+        if (score >= band.floor) group = band.group;
+    return group;
+}
+
+OwnLevelMeasure KeptMeasure(const Difficulty& d) {
+    OwnLevelMeasure m;
+    if (!d.wins) return m;
+    m.known = true;
+    m.score = d.score;
+    m.group = DifficultyGroup(d.score);
+    m.frameExact = d.oneFrameChanges;
+    m.threeShift = d.threeShift;
+    return m;
+}
+
 int HeldKeysThatWin(const Level& level, int fps) {
     FramePacing pacing{PacingFixed, fps, 0};
     InputSequence held(size_t(HeldKeysSeconds * fps));

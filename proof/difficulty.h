@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "profile/own_levels.h"
 #include "proof/inputs.h"
 #include "proof/pacing.h"
 #include "world/level.h"
@@ -35,6 +36,25 @@ Difficulty MeasureDifficulty(const Level& level, const FramePacing& pacing, cons
 //   60 x (1 - (oneShift + 2 x threeShift + startShift) / 4)   timing
 // + 2 x world seconds (up to 20 s) + key changes (up to 30) + 4 x mechanics.
 double DifficultyScore(const Difficulty& d);
+
+// The campaign's groups by score at the headless pacing: a level belongs to
+// the last band whose floor its score reaches. The floors sit in the middle
+// of the gaps of the difficulty table of the stored routes (Easy up to 16.8,
+// Medium 44.6 to 56.7, Hard from 92.2), rounded; the level tool checks that
+// every Easy, Medium and Hard level of the campaign still falls in its own
+// band, and the editor names a maker's level's group by them.
+struct DifficultyBand {
+    const char* group;
+    double floor;  // the lowest score of the band
+};
+constexpr DifficultyBand DifficultyBands[] = {{"Easy", 0}, {"Medium", 30}, {"Hard", 75}};
+
+// The name of the band the score falls in: "Easy", "Medium" or "Hard".
+const char* DifficultyGroup(double score);
+
+// The measure as a level of My levels keeps it in about.txt (unknown when
+// the route does not win).
+OwnLevelMeasure KeptMeasure(const Difficulty& d);
 
 // The held key sets a level must not be won by: none, L, R, U, LU, RU.
 constexpr uint8_t HeldKeySets[] = {KeyNone, KeyLeft, KeyRight, KeyUp, KeyLeft | KeyUp, KeyRight | KeyUp};

@@ -118,7 +118,7 @@ ImportOutcome Refused(const std::string& why) {
 
 // Writes the level's files into a fresh folder; false when any fails.
 bool WriteLevelFolder(const fs::path& folder, const LevelBundle& bundle, const std::string& name,
-                      const std::vector<GhostFrame>& ghost) {
+                      const std::vector<GhostFrame>& ghost, const OwnLevelMeasure& measure) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) return false;
@@ -126,7 +126,7 @@ bool WriteLevelFolder(const fs::path& folder, const LevelBundle& bundle, const s
     return WriteGameFileAtomically(FileIn(f, LevelFile::Level).c_str(), bundle.levelText) &&
            WriteGameFileAtomically(FileIn(f, LevelFile::Solution).c_str(), bundle.proofText) &&
            WriteGhostFile(FileIn(f, LevelFile::WorldGhost).c_str(), ghost) &&
-           WriteOwnLevelAbout(f, OwnLevelAbout{name, bundle.author});
+           WriteOwnLevelAbout(f, OwnLevelAbout{name, bundle.author}) && WriteOwnLevelMeasure(f, measure);
 }
 
 }  // namespace
@@ -160,7 +160,8 @@ bool ReadSharedFile(const std::string& path, LevelBundle& bundle, std::string& w
     return ReadSharedText(text, bundle, why);
 }
 
-bool CheckSharedLevel(const LevelBundle& given, std::vector<GhostFrame>& ghost, std::string& why) {
+bool CheckSharedLevel(const LevelBundle& given, std::vector<GhostFrame>& ghost, std::string& why,
+                      OwnLevelMeasure* measure) {
     LevelBundle bundle = NormalizedBundle(given);
     if (!CheckBundle(bundle, why)) return false;
     auto level = std::make_unique<Level>();
@@ -196,6 +197,7 @@ bool CheckSharedLevel(const LevelBundle& given, std::vector<GhostFrame>& ghost, 
         return false;
     }
     ghost = std::move(run.samples);
+    if (measure) *measure = KeptMeasure(MeasureDifficulty(*level, SharePacing, inputs));
     return true;
 }
 
@@ -205,7 +207,8 @@ ImportOutcome ImportBundle(const LevelBundle& given, NameClash clash) {
     std::string root = OwnLevelsFolder();
     if (root.empty()) return Refused("nothing can be saved on this computer, so no level can be taken in");
     std::vector<GhostFrame> ghost;
-    if (!CheckSharedLevel(bundle, ghost, why)) return Refused(why);
+    OwnLevelMeasure measure;
+    if (!CheckSharedLevel(bundle, ghost, why, &measure)) return Refused(why);
 
     ImportOutcome out;
     out.name = bundle.name;
@@ -241,7 +244,7 @@ ImportOutcome ImportBundle(const LevelBundle& given, NameClash clash) {
     std::error_code ec;
     fs::remove_all(part, ec);
     std::string problem;
-    bool ok = WriteLevelFolder(part, bundle, out.name, ghost);
+    bool ok = WriteLevelFolder(part, bundle, out.name, ghost, measure);
     if (ok && !LevelCanStart(HostString(part), problem)) {
         fs::remove_all(part, ec);
         RemoveMadeFolders(made);

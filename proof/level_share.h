@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "profile/level_bundle.h"
+#include "profile/own_levels.h"
 #include "world/ghost.h"
 
 // What a name that My levels holds already does to a different level.
@@ -45,7 +46,9 @@ bool ReadSharedText(const std::string& text, LevelBundle& bundle, std::string& w
 bool ReadSharedFile(const std::string& path, LevelBundle& bundle, std::string& why);
 
 // The checks above; ghost gets the world ghost recorded from the proof.
-bool CheckSharedLevel(const LevelBundle& bundle, std::vector<GhostFrame>& ghost, std::string& why);
+// With measure, the proof's difficulty (proof/difficulty.h) goes there too.
+bool CheckSharedLevel(const LevelBundle& bundle, std::vector<GhostFrame>& ghost, std::string& why,
+                      OwnLevelMeasure* measure = nullptr);
 
 // Takes a bundle into My levels.
 ImportOutcome ImportBundle(const LevelBundle& bundle, NameClash clash);

@@ -126,6 +126,8 @@ TEST(Levels, TheGroupsRankByTheirMeasuredDifficulty) {
     EXPECT_NE(run.out.find("between Easy and Medium"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("not between"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("one-frame key changes outside Hard: none"), std::string::npos) << run.out;
+    // The editor names a maker's level's group by the same bands.
+    EXPECT_NE(run.out.find("band (Easy from 0, Medium from 30, Hard from 75): none"), std::string::npos) << run.out;
     // At the other steady rates the stored proofs of the old pack and the Easy
     // levels are players' routes too, none with a key change on one frame.
     for (const char* rate : {"30", "40", "60"}) {

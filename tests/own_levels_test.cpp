@@ -119,3 +119,41 @@ TEST(OwnLevels, CopyRenameAndDeleteLeaveNothingHalfMade) {
     EXPECT_FALSE(DeleteOwnLevel("copy", why));
     EXPECT_FALSE(DeleteOwnLevel("", why));
 }
+
+// difficulty.txt: written and read back, kept by a rename and a copy,
+// removed when the measure is dropped, and read as no measure when any of
+// its words is unsound.
+TEST(OwnLevels, TheMeasureGoesBothWaysAndDamageReadsAsNone) {
+    InScratch scratch("own_measure");
+    std::string folder = OwnLevelFolder("Gap");
+    MakeLevel(folder, true);
+    EXPECT_FALSE(ReadOwnLevelMeasure(folder).known);
+    ASSERT_TRUE(WriteOwnLevelMeasure(folder, OwnLevelMeasure{true, 71.66, "Medium", 4, 0.19}));
+    EXPECT_EQ(ReadText(folder + "/difficulty.txt"), "difficulty 71.7 Medium 4 0.190\n");
+    std::string why;
+    ASSERT_TRUE(RenameOwnLevel("Gap", "Gap two", why)) << why;
+    ASSERT_TRUE(CopyLevelFiles(OwnLevelFolder("Gap two"), OwnLevelFolder("Gap three"), why)) << why;
+    for (const char* name : {"Gap two", "Gap three"}) {
+        OwnLevelMeasure m = ReadOwnLevelMeasure(OwnLevelFolder(name));
+        EXPECT_TRUE(m.known) << name;
+        EXPECT_NEAR(m.score, 71.7, 1e-9) << name;
+        EXPECT_EQ(m.group, "Medium") << name;
+        EXPECT_EQ(m.frameExact, 4) << name;
+        EXPECT_NEAR(m.threeShift, 0.19, 1e-9) << name;
+    }
+    // Dropped (an unproved save), the file goes.
+    ASSERT_TRUE(WriteOwnLevelMeasure(OwnLevelFolder("Gap two"), OwnLevelMeasure{}));
+    EXPECT_FALSE(fs::exists(OwnLevelFolder("Gap two") + "/difficulty.txt"));
+
+    // CR LF, and words past the four, left for later kinds of the line.
+    std::string path = OwnLevelFolder("Gap three") + "/difficulty.txt";
+    WriteText(path, "difficulty 12.5 Easy 0 1.000 more\r\n");
+    EXPECT_TRUE(ReadOwnLevelMeasure(OwnLevelFolder("Gap three")).known);
+    for (const char* damaged : {"", "difficulty", "difficulty 12.5 Easy 0", "score 12.5 Easy 0 0.5",
+                                "difficulty x Easy 0 0.5", "difficulty 12.5 Ea-sy 0 0.5", "difficulty 12.5 Easy -1 0.5",
+                                "difficulty 12.5 Easy 0 1.5", "difficulty nan Easy 0 0.5", "difficulty 1e9 Easy 0 0.5",
+                                "difficulty 12.5 Easy 0 inf"}) {
+        WriteText(path, std::string(damaged) + "\n");
+        EXPECT_FALSE(ReadOwnLevelMeasure(OwnLevelFolder("Gap three")).known) << damaged;
+    }
+}

@@ -424,9 +424,11 @@ double Spearman(const std::vector<double>& a, const std::vector<double>& b) {
 // groups rank by the score: the Spearman correlation of group and score, and
 // whether every Easy level scores below every Medium one and every Medium
 // below every Hard one; whether the old pack sits between Easy and Medium;
-// and which levels outside Hard ask for a key change on one exact frame.
-// Exit code 1 when a solution does not win, the bands overlap, the old pack
-// leaves its place or a level outside Hard asks for one-frame precision.
+// which levels outside Hard ask for a key change on one exact frame, and
+// which levels score in another group's band of the editor's table
+// (DifficultyBands). Exit code 1 when a solution does not win, the bands
+// overlap, the old pack leaves its place, a level outside Hard asks for
+// one-frame precision or a level leaves its band of the table.
 int DifficultyTable(const Options& o) {
     static Level level;
     auto began = std::chrono::steady_clock::now();
@@ -436,6 +438,7 @@ int DifficultyTable(const Options& o) {
     double top[3] = {-1e9, -1e9, -1e9}, bottom[3] = {1e9, 1e9, 1e9};
     double oldTop = -1e9, oldBottom = 1e9;
     std::string precise;  // levels outside Hard with one-frame key changes
+    std::string outside;  // levels of the new pack whose score falls in another group's band
     bool allWin = true;
     for (const StoredLevel& lf : AllLevelFolders()) {
         std::string folder = o.words[1] + "/" + lf.name;
@@ -460,6 +463,9 @@ int DifficultyTable(const Options& o) {
             oldBottom = std::min(oldBottom, d.score);
             continue;
         }
+        if (lf.group != DifficultyGroup(d.score))
+            outside += (outside.empty() ? "" : ", ") + lf.pack + " " + std::to_string(lf.number) + " (" +
+                       DifficultyGroup(d.score) + ")";
         int g = lf.group == "Easy" ? 0 : lf.group == "Medium" ? 1 : 2;
         groups.push_back(g);
         scores.push_back(d.score);
@@ -479,8 +485,16 @@ int DifficultyTable(const Options& o) {
     std::printf("old pack: %.1f to %.1f, %s\n", oldBottom, oldTop,
                 oldBetween ? "between Easy and Medium" : "not between Easy and Medium");
     std::printf("one-frame key changes outside Hard: %s\n", precise.empty() ? "none" : precise.c_str());
+    // The bands the editor names a maker's level by (proof/difficulty.h).
+    std::string table;
+    for (const DifficultyBand& band : DifficultyBands) {
+        char floor[32];
+        std::snprintf(floor, sizeof floor, "%.0f", band.floor);
+        table += (table.empty() ? "" : ", ") + std::string(band.group) + " from " + floor;
+    }
+    std::printf("levels outside their group's band (%s): %s\n", table.c_str(), outside.empty() ? "none" : outside.c_str());
     std::printf("difficulty at %s: %.2f s\n", PacingName(o.pacing).c_str(), seconds);
-    return allWin && banded && oldBetween && precise.empty() ? 0 : 1;
+    return allWin && banded && oldBetween && precise.empty() && outside.empty() ? 0 : 1;
 }
 
 int Script(const Options& o) {
