@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "proof/replay.h"
@@ -20,6 +21,9 @@ constexpr uint8_t KeyChoices[] = {KeyNone, KeyLeft, KeyRight, KeyUp, KeyLeft | K
 constexpr int ChoiceCount = int(sizeof(KeyChoices));
 constexpr double FarAway = -1.0e6;
 constexpr long BeamGrowth = 4;
+constexpr double SpreadCellSize = 30;  // drawing units
+constexpr long SpreadShare = 160;      // a spread cell keeps at most beam / SpreadShare states...
+constexpr long MinPerSpread = 4;       // ...and at least this many
 
 struct State {
     double x, y, vx, vy;
@@ -165,6 +169,16 @@ double GoalDistance(const Level& level, const State& s) {
     for (int i = 0; i < level.boxCount; ++i)
         if (!((s.burning[i >> 6] >> (i & 63)) & 1)) best = std::min(best, distance(level.boxes[i].x + 10, level.boxes[i].y - 30));
     return best < 1e18 ? best : distance(level.exitX, level.exitY);
+}
+
+// The cell a cut spreads its beam over: where the player is, to
+// SpreadCellSize, whether rising, falling or still, and the boxes burning.
+uint64_t SpreadCell(const State& s) {
+    uint64_t key = Mix(0xb0c4, uint64_t(CellOf(s.x, SpreadCellSize)));
+    key = Mix(key, uint64_t(CellOf(s.y, SpreadCellSize)));
+    key = Mix(key, uint64_t((s.vy > 0.5) - (s.vy < -0.5) + 1));
+    key = Mix(key, s.burning[0]);
+    return Mix(key, s.burning[1]);
 }
 
 // One search at one beam width.
@@ -322,7 +336,12 @@ private:
     size_t Workers(size_t states) const { return states >= 50000 ? threads_ : 1; }
 
     // Keeps the beam's states nearest their next goal, most boxes burning
-    // first; ties go to the earlier state, so the cut is the same every time.
+    // first, spread over the screen: a spread cell (SpreadCellSize square,
+    // rising, falling or still, the same boxes burning) keeps at most its
+    // share of the beam while others wait, so a beam drawn to a box it cannot
+    // reach straight still keeps the ways round. The kept states are the next
+    // layer in that order, so where two children fall in one cell, the child
+    // of the better state is kept.
     void Cut(long beam) {
         std::vector<std::pair<double, size_t>> order(next_.size());
         size_t workers = Workers(next_.size());
@@ -333,12 +352,20 @@ private:
                                 GoalDistance(start_, next_[i]),
                             i};
         });
-        std::nth_element(order.begin(), order.begin() + beam, order.end());
-        order.resize(size_t(beam));
-        std::sort(order.begin(), order.end(),
-                  [](const std::pair<double, size_t>& a, const std::pair<double, size_t>& b) {
-                      return a.second < b.second;
-                  });
+        // Best first, ties to the earlier state, so the cut is the same every
+        // time; no more than a share of the beam from one spread cell.
+        std::sort(order.begin(), order.end());
+        long perSpread = std::max(MinPerSpread, beam / SpreadShare);
+        std::unordered_map<uint64_t, long> counts;
+        std::vector<std::pair<double, size_t>> taken, passed;
+        taken.reserve(size_t(beam));
+        for (const auto& o : order) {
+            if (long(taken.size()) >= beam) break;
+            if (++counts[SpreadCell(next_[o.second])] <= perSpread) taken.push_back(o);
+            else passed.push_back(o);
+        }
+        for (size_t i = 0; long(taken.size()) < beam && i < passed.size(); ++i) taken.push_back(passed[i]);
+        order.swap(taken);
         std::vector<State> kept;
         kept.reserve(size_t(beam));
         for (const auto& o : order) kept.push_back(next_[o.second]);

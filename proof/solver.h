@@ -3,9 +3,11 @@
 // Right, each with or without Up) from every state. States are merged when
 // their position, fall speed, facing and burning boxes fall in one cell;
 // where guards patrol, the frame number is part of the state. A layer that
-// grows past the beam width keeps the states nearest their next goal; where
-// guards patrol, it keeps first the states at places no earlier frame reached,
-// so that waiting for a guard does not crowd out the way on.
+// grows past the beam width keeps the states nearest their next goal, spread
+// over the screen so that no one spot fills the beam (a box seen across a
+// wall does not draw every state to the wall); where guards patrol, it keeps
+// first the states at places no earlier frame reached, so that waiting for a
+// guard does not crowd out the way on.
 //
 // The beam widens in steps: a narrow beam that heads for the boxes and the
 // exit wins most levels after a small part of the work, and a wider one is
