@@ -24,6 +24,7 @@ constexpr long BeamGrowth = 4;
 constexpr double SpreadCellSize = 30;  // drawing units
 constexpr long SpreadShare = 160;      // a spread cell keeps at most beam / SpreadShare states...
 constexpr long MinPerSpread = 4;       // ...and at least this many
+constexpr double StallSeconds = 15;    // a narrow beam's longest wait for another box to burn
 
 struct State {
     double x, y, vx, vy;
@@ -193,7 +194,9 @@ public:
 
     // Searches until a win, an empty layer, or a limit: the frames, the
     // states (explored counts on), the clock.
-    bool Run(long beam, long frameLimit, long stateLimit, std::chrono::steady_clock::time_point began,
+    // A narrow search gives up when no more boxes have burnt for StallSeconds
+    // of the level's time after its beam first cut: a wider beam goes on.
+    bool Run(long beam, bool narrow, long frameLimit, long stateLimit, std::chrono::steady_clock::time_point began,
              SolveResult& result) {
         links_.assign(1, Link{-1, KeyNone});
         layer_.assign(1, State{start_.playerX, start_.playerY, start_.playerVX, start_.playerVY, {0, 0}, 0, 0, 0,
@@ -202,6 +205,8 @@ public:
         for (CellSet& s : places_) s = CellSet{};
         size_t guardCount = size_t(start_.guardCount);
         bool cut = false;
+        int mostBurning = 0;
+        double lastRise = 0;
         for (long f = 0; f < frameLimit && !layer_.empty(); ++f) {
             const Guard* guards = guardPlan_.data() + size_t(f) * guardCount;
             uint64_t guardsKey =
@@ -227,6 +232,12 @@ public:
                 Cut(beam);
             }
             Keep();
+            for (const State& s : layer_)
+                if (s.burningCount > mostBurning) {
+                    mostBurning = s.burningCount;
+                    lastRise = timing_.sampleTime[size_t(f)];
+                }
+            if (narrow && cut && timing_.sampleTime[size_t(f)] - lastRise > StallSeconds) return false;
             if (limits_.progress) limits_.progress->store(result.statesExplored);
             if (limits_.cancel && limits_.cancel->load()) {
                 result.cancelled = true;
@@ -432,7 +443,7 @@ bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); };
     for (size_t i = 0; i < beams.size(); ++i) {
         result.beam = beams[i];
-        bool won = search.Run(beams[i], limits.maxFrames, limits.maxStates, began, result);
+        bool won = search.Run(beams[i], i + 1 < beams.size(), limits.maxFrames, limits.maxStates, began, result);
         result.seconds = elapsed();
         if (won) return true;
         if (result.exhausted || result.cancelled || result.statesExplored >= limits.maxStates) return false;

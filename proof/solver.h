@@ -12,7 +12,8 @@
 // The beam widens in steps: a narrow beam that heads for the boxes and the
 // exit wins most levels after a small part of the work, and a wider one is
 // only tried when a narrower one runs out of states or of its share of the
-// work. States that have fallen below everything that could still carry,
+// work; a narrow beam that burns no more boxes for 15 s of the level's time
+// gives way to the next. States that have fallen below everything that could still carry,
 // burn or let them out are dropped. Every layer is played on all threads,
 // and the result does not depend on their number: the same level gives the
 // same solution.
