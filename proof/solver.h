@@ -13,8 +13,8 @@
 // exit wins most levels after a small part of the work, and a wider one is
 // only tried when a narrower one runs out of states or of its share of the
 // work; a narrow beam that burns no more boxes for 15 s of the level's time
-// gives way to the next. States that have fallen below everything that could still carry,
-// burn or let them out are dropped. Every layer is played on all threads,
+// gives way to the next. States that have fallen below everything that could
+// still carry, burn or let them out are dropped. Every layer is played on all threads,
 // and the result does not depend on their number: the same level gives the
 // same solution.
 //
