@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "proof/replay.h"
@@ -20,6 +21,10 @@ constexpr uint8_t KeyChoices[] = {KeyNone, KeyLeft, KeyRight, KeyUp, KeyLeft | K
 constexpr int ChoiceCount = int(sizeof(KeyChoices));
 constexpr double FarAway = -1.0e6;
 constexpr long BeamGrowth = 4;
+constexpr double SpreadCellSize = 30;  // drawing units
+constexpr long SpreadShare = 160;      // a spread cell keeps at most beam / SpreadShare states...
+constexpr long MinPerSpread = 4;       // ...and at least this many
+constexpr double StallSeconds = 15;    // a narrow beam's longest wait for another box to burn
 
 struct State {
     double x, y, vx, vy;
@@ -167,6 +172,16 @@ double GoalDistance(const Level& level, const State& s) {
     return best < 1e18 ? best : distance(level.exitX, level.exitY);
 }
 
+// The cell a cut spreads its beam over: where the player is, to
+// SpreadCellSize, whether rising, falling or still, and the boxes burning.
+uint64_t SpreadCell(const State& s) {
+    uint64_t key = Mix(0xb0c4, uint64_t(CellOf(s.x, SpreadCellSize)));
+    key = Mix(key, uint64_t(CellOf(s.y, SpreadCellSize)));
+    key = Mix(key, uint64_t((s.vy > 0.5) - (s.vy < -0.5) + 1));
+    key = Mix(key, s.burning[0]);
+    return Mix(key, s.burning[1]);
+}
+
 // One search at one beam width.
 class BeamSearch {
 public:
@@ -179,7 +194,9 @@ public:
 
     // Searches until a win, an empty layer, or a limit: the frames, the
     // states (explored counts on), the clock.
-    bool Run(long beam, long frameLimit, long stateLimit, std::chrono::steady_clock::time_point began,
+    // A narrow search gives up when no more boxes have burnt for StallSeconds
+    // of the level's time after its beam first cut: a wider beam goes on.
+    bool Run(long beam, bool narrow, long frameLimit, long stateLimit, std::chrono::steady_clock::time_point began,
              SolveResult& result) {
         links_.assign(1, Link{-1, KeyNone});
         layer_.assign(1, State{start_.playerX, start_.playerY, start_.playerVX, start_.playerVY, {0, 0}, 0, 0, 0,
@@ -188,6 +205,8 @@ public:
         for (CellSet& s : places_) s = CellSet{};
         size_t guardCount = size_t(start_.guardCount);
         bool cut = false;
+        int mostBurning = 0;
+        double lastRise = 0;
         for (long f = 0; f < frameLimit && !layer_.empty(); ++f) {
             const Guard* guards = guardPlan_.data() + size_t(f) * guardCount;
             uint64_t guardsKey =
@@ -213,6 +232,12 @@ public:
                 Cut(beam);
             }
             Keep();
+            for (const State& s : layer_)
+                if (s.burningCount > mostBurning) {
+                    mostBurning = s.burningCount;
+                    lastRise = timing_.sampleTime[size_t(f)];
+                }
+            if (narrow && cut && timing_.sampleTime[size_t(f)] - lastRise > StallSeconds) return false;
             if (limits_.progress) limits_.progress->store(result.statesExplored);
             if (limits_.cancel && limits_.cancel->load()) {
                 result.cancelled = true;
@@ -322,7 +347,12 @@ private:
     size_t Workers(size_t states) const { return states >= 50000 ? threads_ : 1; }
 
     // Keeps the beam's states nearest their next goal, most boxes burning
-    // first; ties go to the earlier state, so the cut is the same every time.
+    // first, spread over the screen: a spread cell (SpreadCellSize square,
+    // rising, falling or still, the same boxes burning) keeps at most its
+    // share of the beam while others wait, so a beam drawn to a box it cannot
+    // reach straight still keeps the ways round. The kept states are the next
+    // layer in that order, so where two children fall in one cell, the child
+    // of the better state is kept.
     void Cut(long beam) {
         std::vector<std::pair<double, size_t>> order(next_.size());
         size_t workers = Workers(next_.size());
@@ -333,12 +363,20 @@ private:
                                 GoalDistance(start_, next_[i]),
                             i};
         });
-        std::nth_element(order.begin(), order.begin() + beam, order.end());
-        order.resize(size_t(beam));
-        std::sort(order.begin(), order.end(),
-                  [](const std::pair<double, size_t>& a, const std::pair<double, size_t>& b) {
-                      return a.second < b.second;
-                  });
+        // Best first, ties to the earlier state, so the cut is the same every
+        // time; no more than a share of the beam from one spread cell.
+        std::sort(order.begin(), order.end());
+        long perSpread = std::max(MinPerSpread, beam / SpreadShare);
+        std::unordered_map<uint64_t, long> counts;
+        std::vector<std::pair<double, size_t>> taken, passed;
+        taken.reserve(size_t(beam));
+        for (const auto& o : order) {
+            if (long(taken.size()) >= beam) break;
+            if (++counts[SpreadCell(next_[o.second])] <= perSpread) taken.push_back(o);
+            else passed.push_back(o);
+        }
+        for (size_t i = 0; long(taken.size()) < beam && i < passed.size(); ++i) taken.push_back(passed[i]);
+        order.swap(taken);
         std::vector<State> kept;
         kept.reserve(size_t(beam));
         for (const auto& o : order) kept.push_back(next_[o.second]);
@@ -405,7 +443,7 @@ bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); };
     for (size_t i = 0; i < beams.size(); ++i) {
         result.beam = beams[i];
-        bool won = search.Run(beams[i], limits.maxFrames, limits.maxStates, began, result);
+        bool won = search.Run(beams[i], i + 1 < beams.size(), limits.maxFrames, limits.maxStates, began, result);
         result.seconds = elapsed();
         if (won) return true;
         if (result.exhausted || result.cancelled || result.statesExplored >= limits.maxStates) return false;

@@ -3,15 +3,18 @@
 // Right, each with or without Up) from every state. States are merged when
 // their position, fall speed, facing and burning boxes fall in one cell;
 // where guards patrol, the frame number is part of the state. A layer that
-// grows past the beam width keeps the states nearest their next goal; where
-// guards patrol, it keeps first the states at places no earlier frame reached,
-// so that waiting for a guard does not crowd out the way on.
+// grows past the beam width keeps the states nearest their next goal, spread
+// over the screen so that no one spot fills the beam (a box seen across a
+// wall does not draw every state to the wall); where guards patrol, it keeps
+// first the states at places no earlier frame reached, so that waiting for a
+// guard does not crowd out the way on.
 //
 // The beam widens in steps: a narrow beam that heads for the boxes and the
 // exit wins most levels after a small part of the work, and a wider one is
 // only tried when a narrower one runs out of states or of its share of the
-// work. States that have fallen below everything that could still carry,
-// burn or let them out are dropped. Every layer is played on all threads,
+// work; a narrow beam that burns no more boxes for 15 s of the level's time
+// gives way to the next. States that have fallen below everything that could
+// still carry, burn or let them out are dropped. Every layer is played on all threads,
 // and the result does not depend on their number: the same level gives the
 // same solution.
 //
