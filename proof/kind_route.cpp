@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <queue>
 #include <vector>
 
@@ -17,7 +19,12 @@ constexpr uint8_t KeyChoices[] = {KeyNone, KeyLeft, KeyRight, KeyUp, KeyLeft | K
 constexpr double GraceSeconds = 1.0;  // as the difficulty measure gives a shifted route to finish
 constexpr double FarAway = -1.0e6;
 constexpr long WidthGrowth = 4;
-constexpr int WindowReach = 8;  // frames a change is tried either way when it is centred
+constexpr int WindowReach = 8;
+// The next bucket's states are kept one to a cell this many times wider, and
+// one to a guard cell this wide.
+double CoarseScale = 3;
+double CoarseGuardCell = 60;
+double GoalShare = 0.5;  // frames a change is tried either way when it is centred
 
 using Clock = std::chrono::steady_clock;
 
@@ -353,6 +360,9 @@ public:
             }
             if (states > limits_.maxStates || SecondsSince(began) > maxSeconds) break;
             bucket = Cut(next, width);
+            if (std::getenv("KIND_DEBUG"))
+                std::fprintf(stderr, "width %ld cost %d: %zu next, %zu kept, %ld states, %.2f s\n", width, cost,
+                             next.size(), bucket.size(), states, SecondsSince(began));
         }
         explored += states;
         return false;
@@ -387,6 +397,21 @@ private:
         return key;
     }
 
+    // A wider cell for the next bucket's states, so that the states kept
+    // spread over the level rather than crowd one ledge at every frame.
+    uint64_t CoarseKey(const Node& n) const {
+        double cell = limits_.cell * CoarseScale;
+        uint64_t key = Mix(0x2c0a, uint64_t(CellOf(n.snap.x, cell)));
+        key = Mix(key, uint64_t(CellOf(n.snap.y, cell)));
+        key = Mix(key, uint64_t(CellOf(n.snap.vy, limits_.fallCell * 2)));
+        key = Mix(key, uint64_t((n.snap.vx > 0) - (n.snap.vx < 0) + 1));
+        key = Mix(key, n.snap.burning[0]);
+        key = Mix(key, n.snap.burning[1]);
+        key = Mix(key, n.keys);
+        if (stage_.start.guardCount) key = Mix(key, stage_.GuardsKey(n.frame, CoarseGuardCell));
+        return key;
+    }
+
     // The next bucket: one state a cell (the earliest), and where there are
     // more than width, those with most boxes burning and nearest their goal.
     std::vector<Node> Cut(std::vector<Node>& next, long width) {
@@ -394,17 +419,22 @@ private:
         KeySet cells;
         std::vector<Node> kept;
         for (const Node& n : next)
-            if (cells.Insert(CellKey(n))) kept.push_back(n);
+            if (cells.Insert(CoarseKey(n))) kept.push_back(n);
         if (long(kept.size()) <= width) return kept;
+        // Half the width by goal, half by the earliest frame (kept is in frame order).
         std::vector<std::pair<double, size_t>> order(kept.size());
         for (size_t i = 0; i < kept.size(); ++i)
             order[i] = {-1000.0 * kept[i].snap.burningCount + GoalDistance(stage_.start, kept[i].snap), i};
-        std::nth_element(order.begin(), order.begin() + width, order.end());
-        order.resize(size_t(width));
-        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        size_t byGoal = size_t(double(width) * GoalShare);
+        std::nth_element(order.begin(), order.begin() + long(byGoal), order.end());
+        std::vector<uint8_t> take(kept.size(), 0);
+        for (size_t i = 0; i < byGoal; ++i) take[order[i].second] = 1;
+        for (size_t i = 0, more = size_t(width) - byGoal; i < kept.size() && more > 0; ++i)
+            if (!take[i]) take[i] = 1, --more;
         std::vector<Node> cut;
-        cut.reserve(order.size());
-        for (const auto& o : order) cut.push_back(kept[o.second]);
+        cut.reserve(size_t(width));
+        for (size_t i = 0; i < kept.size(); ++i)
+            if (take[i]) cut.push_back(kept[i]);
         return cut;
     }
 
@@ -529,6 +559,9 @@ RouteCost MeasureRouteCost(const Level& level, const FramePacing& pacing, const 
 
 bool FewestChangesRoute(const Level& level, const FramePacing& pacing, const InputSequence& prefix,
                         const KindLimits& limits, InputSequence& route, long& statesExplored) {
+    if (const char* e = std::getenv("KIND_COARSE")) CoarseScale = std::atof(e);
+    if (const char* e = std::getenv("KIND_GCOARSE")) CoarseGuardCell = std::atof(e);
+    if (const char* e = std::getenv("KIND_GOAL")) GoalShare = std::atof(e);
     auto began = Clock::now();
     Stage stage(level, pacing, limits.maxFrames);
     ChangeSearch search(stage, limits);
@@ -563,6 +596,7 @@ bool FindKindRoute(const Level& level, const FramePacing& pacing, const std::vec
         JudgedRoute judged;
         if (!judge.Play(inputs, nullptr, 0, -1, judged)) return;
         Widen(judge, judged, Clock::now(), seconds);
+        if (source == "search") result.searched = judged.cost;
         if (!result.found || KinderThan(judged.cost, best.cost)) {
             best = std::move(judged);
             result.found = true;
@@ -572,7 +606,11 @@ bool FindKindRoute(const Level& level, const FramePacing& pacing, const std::vec
     InputSequence searched;
     KindLimits first = limits;
     first.maxSeconds = share;
-    bool found = FewestChangesRoute(level, pacing, {}, first, searched, result.statesExplored);
+    InputSequence debugPrefix;
+    if (const char* e = std::getenv("KIND_PREFIX"))
+        if (!given.empty()) debugPrefix.assign(given[0].begin(), given[0].begin() + std::atol(e));
+    bool found = FewestChangesRoute(level, pacing, debugPrefix, first, searched, result.statesExplored);
+    result.searchSeconds = SecondsSince(began);
     if (found) consider(searched, "search", share / 2);
     for (size_t i = 0; i < given.size(); ++i) {
         double left = limits.maxSeconds - SecondsSince(began);

@@ -49,6 +49,8 @@ struct KindResult {
     std::string source;    // "search", "given 1"...
     long statesExplored = 0;
     double seconds = 0;
+    RouteCost searched;          // the search's own route, widened (wins false when it found none)
+    double searchSeconds = 0;    // the first search's time
 };
 
 // Plays the inputs and counts, as MeasureDifficulty does, their key changes and

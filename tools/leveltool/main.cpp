@@ -318,6 +318,10 @@ int Kind(const Options& o) {
                 before.keyChanges, before.oneFrameChanges, result.source.c_str(), after.keyChanges,
                 after.oneFrameChanges, after.frames, 100 * after.threeShift, after.score, result.seconds,
                 result.statesExplored);
+    if (result.searched.wins)
+        std::printf("the search's own route: %d key changes, %d frame-exact (widened), found in %.1f s\n",
+                    result.searched.keyChanges, result.searched.frameExact, result.searchSeconds);
+    else std::printf("the search found no route in %.1f s\n", result.searchSeconds);
     PrintRun("replay", o.pacing, run);
     if (run.outcome != ObjectsWin || !after.wins) {
         std::fprintf(stderr, "%s: the kind route does not replay to a win\n", o.words[1].c_str());
