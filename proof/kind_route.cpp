@@ -4,8 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <queue>
 #include <vector>
 
@@ -22,9 +20,10 @@ constexpr long WidthGrowth = 4;
 constexpr int WindowReach = 8;
 // The next bucket's states are kept one to a cell this many times wider, and
 // one to a guard cell this wide.
-double CoarseScale = 3;
-double CoarseGuardCell = 60;
-double GoalShare = 0.5;  // frames a change is tried either way when it is centred
+constexpr double CoarseScale = 3;
+constexpr double CoarseGuardCell = 60;
+// Of the width not given to the guide, the share kept by goal (the rest by the earliest frame).
+constexpr double GoalShare = 0.5;  // frames a change is tried either way when it is centred
 
 using Clock = std::chrono::steady_clock;
 
@@ -185,6 +184,45 @@ double GoalDistance(const Level& level, const Snap& s) {
     return best < 1e18 ? best : distance(level.exitX, level.exitY);
 }
 
+// How far along a known winning route a state is: the last frame of the
+// route that passed near it with as many boxes burning, or -1. It leads the
+// search's cut along a way that is known to win, while the search looks for
+// fewer changes on it.
+struct Guide {
+    static constexpr int Cell = 20;
+    static constexpr int Reach = 2;  // cells either way counted as near
+    int columns = LevelWidth / Cell + 1, rows = LevelHeight / Cell + 1;
+    std::vector<std::vector<int>> furthest;  // by boxes burning, then cell
+
+    bool Empty() const { return furthest.empty(); }
+
+    int Progress(const Snap& s) const {
+        if (furthest.empty() || s.burningCount < 0 || size_t(s.burningCount) >= furthest.size()) return -1;
+        long cx = long(std::floor(s.x / Cell)), cy = long(std::floor(s.y / Cell));
+        if (cx < 0 || cy < 0 || cx >= columns || cy >= rows) return -1;
+        return furthest[size_t(s.burningCount)][size_t(cy * columns + cx)];
+    }
+};
+
+// The guide of a route from the level's start (empty when it does not play).
+void BuildGuide(Stage& stage, const InputSequence& route, Guide& guide) {
+    guide.furthest.clear();
+    if (route.empty()) return;
+    guide.furthest.assign(size_t(stage.start.boxCount) + 1, std::vector<int>(size_t(guide.columns * guide.rows), -1));
+    Snap s = TakeSnap(stage.start);
+    for (size_t f = 0; f < route.size() && long(f) < stage.frames; ++f) {
+        int outcome = stage.Play(s, long(f), route[f]);
+        if (s.burningCount < 0 || size_t(s.burningCount) >= guide.furthest.size()) break;
+        std::vector<int>& grid = guide.furthest[size_t(s.burningCount)];
+        long cx = long(std::floor(s.x / Guide::Cell)), cy = long(std::floor(s.y / Guide::Cell));
+        for (long y = cy - Guide::Reach; y <= cy + Guide::Reach; ++y)
+            for (long x = cx - Guide::Reach; x <= cx + Guide::Reach; ++x)
+                if (x >= 0 && y >= 0 && x < guide.columns && y < guide.rows)
+                    grid[size_t(y * guide.columns + x)] = int(f);
+        if (outcome != ObjectsContinue) break;
+    }
+}
+
 // The frames where the keys change from the frame before.
 std::vector<size_t> ChangeFrames(const InputSequence& inputs) {
     std::vector<size_t> changes;
@@ -301,7 +339,8 @@ private:
 // stays in the bucket; a change goes to the next bucket).
 class ChangeSearch {
 public:
-    ChangeSearch(Stage& stage, const KindLimits& limits) : stage_(stage), limits_(limits), lowest_(LowestUseful(stage.start)) {}
+    ChangeSearch(Stage& stage, const KindLimits& limits, const Guide& guide)
+        : stage_(stage), limits_(limits), guide_(guide), lowest_(LowestUseful(stage.start)) {}
 
     bool Run(const InputSequence& prefix, long width, long& explored, InputSequence& route, Clock::time_point began,
              double maxSeconds) {
@@ -360,9 +399,6 @@ public:
             }
             if (states > limits_.maxStates || SecondsSince(began) > maxSeconds) break;
             bucket = Cut(next, width);
-            if (std::getenv("KIND_DEBUG"))
-                std::fprintf(stderr, "width %ld cost %d: %zu next, %zu kept, %ld states, %.2f s\n", width, cost,
-                             next.size(), bucket.size(), states, SecondsSince(began));
         }
         explored += states;
         return false;
@@ -421,15 +457,31 @@ private:
         for (const Node& n : next)
             if (cells.Insert(CoarseKey(n))) kept.push_back(n);
         if (long(kept.size()) <= width) return kept;
-        // Half the width by goal, half by the earliest frame (kept is in frame order).
-        std::vector<std::pair<double, size_t>> order(kept.size());
-        for (size_t i = 0; i < kept.size(); ++i)
-            order[i] = {-1000.0 * kept[i].snap.burningCount + GoalDistance(stage_.start, kept[i].snap), i};
-        size_t byGoal = size_t(double(width) * GoalShare);
-        std::nth_element(order.begin(), order.begin() + long(byGoal), order.end());
+        // With a guide, half the width goes to the states furthest along it;
+        // of the rest, half by goal and half by the earliest frame (kept is in
+        // frame order).
         std::vector<uint8_t> take(kept.size(), 0);
+        std::vector<std::pair<double, size_t>> order;
+        size_t taken = 0;
+        if (!guide_.Empty()) {
+            for (size_t i = 0; i < kept.size(); ++i) {
+                int progress = guide_.Progress(kept[i].snap);
+                if (progress >= 0) order.push_back({-double(progress) + 1e-4 * kept[i].frame, i});
+            }
+            size_t byGuide = std::min(order.size(), size_t(width) / 2);
+            std::nth_element(order.begin(), order.begin() + long(byGuide), order.end());
+            for (size_t i = 0; i < byGuide; ++i) take[order[i].second] = 1;
+            taken = byGuide;
+        }
+        order.clear();
+        for (size_t i = 0; i < kept.size(); ++i)
+            if (!take[i])
+                order.push_back({-1000.0 * kept[i].snap.burningCount + GoalDistance(stage_.start, kept[i].snap), i});
+        size_t byGoal = std::min(order.size(), size_t(double(size_t(width) - taken) * GoalShare));
+        std::nth_element(order.begin(), order.begin() + long(byGoal), order.end());
         for (size_t i = 0; i < byGoal; ++i) take[order[i].second] = 1;
-        for (size_t i = 0, more = size_t(width) - byGoal; i < kept.size() && more > 0; ++i)
+        taken += byGoal;
+        for (size_t i = 0, more = size_t(width) - taken; i < kept.size() && more > 0; ++i)
             if (!take[i]) take[i] = 1, --more;
         std::vector<Node> cut;
         cut.reserve(size_t(width));
@@ -447,6 +499,7 @@ private:
 
     Stage& stage_;
     const KindLimits& limits_;
+    const Guide& guide_;
     double lowest_;
     std::vector<Link> links_;
     KeySet settled_;
@@ -558,13 +611,13 @@ RouteCost MeasureRouteCost(const Level& level, const FramePacing& pacing, const 
 }
 
 bool FewestChangesRoute(const Level& level, const FramePacing& pacing, const InputSequence& prefix,
-                        const KindLimits& limits, InputSequence& route, long& statesExplored) {
-    if (const char* e = std::getenv("KIND_COARSE")) CoarseScale = std::atof(e);
-    if (const char* e = std::getenv("KIND_GCOARSE")) CoarseGuardCell = std::atof(e);
-    if (const char* e = std::getenv("KIND_GOAL")) GoalShare = std::atof(e);
+                        const KindLimits& limits, InputSequence& route, long& statesExplored,
+                        const InputSequence& guideRoute) {
     auto began = Clock::now();
     Stage stage(level, pacing, limits.maxFrames);
-    ChangeSearch search(stage, limits);
+    Guide guide;
+    BuildGuide(stage, guideRoute, guide);
+    ChangeSearch search(stage, limits, guide);
     for (long width = limits.layerWidth; SecondsSince(began) < limits.maxSeconds; width *= WidthGrowth) {
         if (search.Run(prefix, width, statesExplored, route, began, limits.maxSeconds)) return true;
         if (width > 1000000) break;
@@ -589,29 +642,39 @@ bool FindKindRoute(const Level& level, const FramePacing& pacing, const std::vec
     long longest = limits.maxFrames;
     for (const InputSequence& g : given) longest = std::max(longest, long(g.size()));
     Judge judge(level, pacing, longest + 64);
-    // The search's share of the time, then the widening of every candidate.
-    double share = limits.maxSeconds / 3;
+    // The searches' share of the time, then the widening of every candidate,
+    // then repair.
+    double share = limits.maxSeconds * 0.6;
     JudgedRoute best;
     auto consider = [&](const InputSequence& inputs, const std::string& source, double seconds) {
         JudgedRoute judged;
         if (!judge.Play(inputs, nullptr, 0, -1, judged)) return;
         Widen(judge, judged, Clock::now(), seconds);
-        if (source == "search") result.searched = judged.cost;
+        if (source.find("search") != std::string::npos && KinderThan(judged.cost, result.searched))
+            result.searched = judged.cost;
         if (!result.found || KinderThan(judged.cost, best.cost)) {
             best = std::move(judged);
             result.found = true;
             result.source = source;
         }
     };
-    InputSequence searched;
-    KindLimits first = limits;
-    first.maxSeconds = share;
-    InputSequence debugPrefix;
-    if (const char* e = std::getenv("KIND_PREFIX"))
-        if (!given.empty()) debugPrefix.assign(given[0].begin(), given[0].begin() + std::atol(e));
-    bool found = FewestChangesRoute(level, pacing, debugPrefix, first, searched, result.statesExplored);
-    result.searchSeconds = SecondsSince(began);
-    if (found) consider(searched, "search", share / 2);
+    // Two searches: one free, one led by the first given route that wins.
+    InputSequence guideRoute;
+    for (const InputSequence& g : given)
+        if (MeasureRouteCost(level, pacing, g).wins) {
+            guideRoute = g;
+            break;
+        }
+    for (int led = 0; led < (guideRoute.empty() ? 1 : 2); ++led) {
+        KindLimits first = limits;
+        first.maxSeconds = guideRoute.empty() ? share : share / 2;
+        InputSequence searched;
+        auto searchBegan = Clock::now();
+        bool found = FewestChangesRoute(level, pacing, {}, first, searched, result.statesExplored,
+                                        led ? guideRoute : InputSequence{});
+        result.searchSeconds += SecondsSince(searchBegan);
+        if (found) consider(searched, led ? "led search" : "search", share / 4);
+    }
     for (size_t i = 0; i < given.size(); ++i) {
         double left = limits.maxSeconds - SecondsSince(began);
         consider(given[i], "given " + std::to_string(i + 1), std::min(share / 2, left / 2));
@@ -632,7 +695,8 @@ bool FindKindRoute(const Level& level, const FramePacing& pacing, const std::vec
                     again.cell = cell;
                     again.maxSeconds = std::min(3.0, limits.maxSeconds - SecondsSince(began));
                     InputSequence route;
-                    if (!FewestChangesRoute(level, pacing, prefix, again, route, result.statesExplored)) continue;
+                    if (!FewestChangesRoute(level, pacing, prefix, again, route, result.statesExplored, best.inputs))
+                        continue;
                     JudgedRoute judged;
                     if (!judge.Play(route, &best, prefix.size(), -1, judged)) continue;
                     Widen(judge, judged, Clock::now(), std::min(2.0, limits.maxSeconds - SecondsSince(began)));
