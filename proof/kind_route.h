@@ -31,7 +31,7 @@ struct KindLimits {
     double guardCell = 6;    // guard position cell, drawing units
     long layerWidth = 1500;  // the states kept for each count of key changes (the first try; it widens)
     long maxStates = 40000000;  // frames played by one search
-    double maxSeconds = 40;  // the whole search, widening and repair included
+    double maxSeconds = 30;  // the whole search, widening and repair included
 };
 
 // A route's kindness, lowest first: frame-exact changes, then key changes.
