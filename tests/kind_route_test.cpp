@@ -11,6 +11,7 @@
 #include "proof/replay.h"
 #include "proof/solver.h"
 #include "tests/test_support.h"
+#include "tests/tool_run.h"
 #include "world/objects.h"
 
 namespace {
@@ -96,4 +97,22 @@ TEST(KindRoute, ALevelNoRouteWinsGivesNoRoute) {
     EXPECT_FALSE(FindKindRoute(*level, FramePacing{PacingFixed, 50, 0}, {InputSequence(200, KeyRight)}, limits, kind));
     EXPECT_FALSE(kind.found);
     EXPECT_TRUE(kind.inputs.empty());
+}
+
+TEST(KindRoute, TheLevelToolWritesTheKindRouteAsTheRatesProof) {
+    std::string dir = MakeScratchDir("kind-tool");
+    WriteText(dir + "/level.txt", StepsLevel);
+    WriteText(dir + "/solution.txt", "1 L\n");  // loses nothing, wins nothing: the search starts from nothing
+    ToolRun run = RunTool("leveltool", "kind '" + dir + "' --pacing 60 --max-seconds 10 --write");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("stored does not win"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(", 0 frame-exact,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("replay win at 60 fps"), std::string::npos) << run.out;
+    // Written as the rate's proof, beside the headless pacing's, which stays.
+    EXPECT_EQ(ReadText(dir + "/solution.txt"), "1 L\n");
+    ToolRun verify = RunTool("leveltool", "verify '" + dir + "' --pacing 60");
+    EXPECT_EQ(verify.exitCode, 0) << verify.out;
+    // A folder with no level file is refused.
+    ToolRun missing = RunTool("leveltool", "kind '" + MakeScratchDir("kind-empty") + "' --pacing 60");
+    EXPECT_EQ(missing.exitCode, 2) << missing.out;
 }
