@@ -620,7 +620,7 @@ bool FewestChangesRoute(const Level& level, const FramePacing& pacing, const Inp
     ChangeSearch search(stage, limits, guide);
     for (long width = limits.layerWidth; SecondsSince(began) < limits.maxSeconds; width *= WidthGrowth) {
         if (search.Run(prefix, width, statesExplored, route, began, limits.maxSeconds)) return true;
-        if (width > 1000000) break;
+        if (width * WidthGrowth > limits.maxLayerWidth) break;
     }
     return false;
 }
@@ -665,15 +665,23 @@ bool FindKindRoute(const Level& level, const FramePacing& pacing, const std::vec
             guideRoute = g;
             break;
         }
-    for (int led = 0; led < (guideRoute.empty() ? 1 : 2); ++led) {
-        KindLimits first = limits;
-        first.maxSeconds = guideRoute.empty() ? share : share / 2;
-        InputSequence searched;
-        auto searchBegan = Clock::now();
-        bool found = FewestChangesRoute(level, pacing, {}, first, searched, result.statesExplored,
-                                        led ? guideRoute : InputSequence{});
-        result.searchSeconds += SecondsSince(searchBegan);
-        if (found) consider(searched, led ? "led search" : "search", share / 4);
+    // A narrow width first, then wider ones while the searches' time lasts:
+    // a narrow one finds a way soonest, a wider one may find one with fewer changes.
+    for (long width = limits.layerWidth; width <= limits.maxLayerWidth; width *= WidthGrowth) {
+        for (int led = 0; led < (guideRoute.empty() ? 1 : 2); ++led) {
+            double left = share - result.searchSeconds;
+            if (left <= 0) break;
+            KindLimits one = limits;
+            one.layerWidth = one.maxLayerWidth = width;
+            one.maxSeconds = left;
+            InputSequence searched;
+            auto searchBegan = Clock::now();
+            bool found = FewestChangesRoute(level, pacing, {}, one, searched, result.statesExplored,
+                                            led ? guideRoute : InputSequence{});
+            result.searchSeconds += SecondsSince(searchBegan);
+            if (found) consider(searched, led ? "led search" : "search", share / 8);
+        }
+        if (share - result.searchSeconds <= 0) break;
     }
     for (size_t i = 0; i < given.size(); ++i) {
         double left = limits.maxSeconds - SecondsSince(began);

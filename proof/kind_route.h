@@ -29,7 +29,8 @@ struct KindLimits {
     double cell = 6;         // position cell, drawing units
     double fallCell = 6;     // fall speed cell, step units
     double guardCell = 6;    // guard position cell, drawing units
-    long layerWidth = 1500;  // the states kept for each count of key changes (the first try; it widens)
+    long layerWidth = 300;   // the states kept for each count of key changes (the first try; it widens)
+    long maxLayerWidth = 20000;
     long maxStates = 40000000;  // frames played by one search
     double maxSeconds = 30;  // the whole search, widening and repair included
 };
