@@ -7,6 +7,8 @@
 //   leveltool tidy   <level folder> [--pacing P] [--inputs file] [--write] [--out file]
 //   leveltool ease   <level folder> [--pacing P] [--inputs file] [--rounds N] [--write] [--out file]
 //   leveltool port   <level folder> --pacing P [--from P] [--inputs file] [--rounds N] [--write] [--out file]
+//   leveltool kind   <level folder> --pacing P [--inputs file] [--max-seconds S] [--beam W] [--cell C]
+//                                   [--write] [--out file]
 //   leveltool ghost  <level folder> [--out file]
 //   leveltool check  <levels folder or one level folder>
 //   leveltool difficulty <levels folder> [--pacing P]
@@ -31,6 +33,7 @@
 #include "profile/level_folder.h"
 #include "proof/difficulty.h"
 #include "proof/inputs.h"
+#include "proof/kind_route.h"
 #include "proof/pacing.h"
 #include "proof/port.h"
 #include "proof/replay.h"
@@ -69,6 +72,7 @@ struct Options {
     std::string inputs, out, anchor, gameDir = GAME_DIR;
     SolveLimits limits;
     bool write = false;
+    std::vector<std::string> given;  // the options named on the command line
     long firstFrame = -1;
     int rounds = 40;
     int skin = 0;
@@ -78,6 +82,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc;
+        o.given.push_back(a);
         if (a == "--pacing" && hasValue) {
             if (!ParsePacing(argv[++i], o.pacing)) {
                 std::fprintf(stderr, "unknown pacing %s\n", argv[i]);
@@ -277,6 +282,54 @@ int Port(const Options& o) {
         return 1;
     }
     return EaseAndStore(o, "port", level, inputs);
+}
+
+bool Given(const Options& o, const char* option) {
+    return std::find(o.given.begin(), o.given.end(), option) != o.given.end();
+}
+
+// Finds the kindest route it can (FindKindRoute): the fewest key changes that
+// must fall on one exact frame, then the fewest key changes, from its own
+// search and the stored route (or --inputs). Both are measured as the
+// difficulty table measures them; the answer is replayed once more through
+// the play loop's step. --write stores it as the pacing's solution (or --out).
+int Kind(const Options& o) {
+    static Level level;
+    InputSequence stored;
+    if (!LoadLevelAndSolution(o.words[1], o.inputs, level, stored, &o.pacing)) return 2;
+    KindLimits limits;
+    if (Given(o, "--max-seconds")) limits.maxSeconds = o.limits.maxSeconds;
+    if (Given(o, "--max-frames")) limits.maxFrames = o.limits.maxFrames;
+    if (Given(o, "--beam")) limits.layerWidth = o.limits.beamWidth;
+    if (Given(o, "--cell")) limits.cell = o.limits.cell;
+    if (Given(o, "--guard-cell")) limits.guardCell = o.limits.guardCell;
+    Difficulty before = MeasureDifficulty(level, o.pacing, stored);
+    KindResult result;
+    if (!FindKindRoute(level, o.pacing, {stored}, limits, result)) {
+        std::fprintf(stderr, "%s: no winning route found at %s\n", o.words[1].c_str(), PacingName(o.pacing).c_str());
+        return 1;
+    }
+    Difficulty after = MeasureDifficulty(level, o.pacing, result.inputs);
+    RunReport run;
+    PlayInputs(level, o.pacing, result.inputs, 0, run);
+    std::printf("kind %s at %s: stored %s: %d key changes, %d frame-exact; kind route (%s): %d key changes, "
+                "%d frame-exact, %ld frames, three shifted %.0f %%, score %.1f; %.1f s, %ld frames searched\n",
+                o.words[1].c_str(), PacingName(o.pacing).c_str(), before.wins ? "wins" : "does not win",
+                before.keyChanges, before.oneFrameChanges, result.source.c_str(), after.keyChanges,
+                after.oneFrameChanges, after.frames, 100 * after.threeShift, after.score, result.seconds,
+                result.statesExplored);
+    if (result.searched.wins)
+        std::printf("the search's own route: %d key changes, %d frame-exact (widened), found in %.1f s\n",
+                    result.searched.keyChanges, result.searched.frameExact, result.searchSeconds);
+    else std::printf("the search found no route in %.1f s\n", result.searchSeconds);
+    PrintRun("replay", o.pacing, run);
+    if (run.outcome != ObjectsWin || !after.wins) {
+        std::fprintf(stderr, "%s: the kind route does not replay to a win\n", o.words[1].c_str());
+        return 1;
+    }
+    if (!o.write) std::fputs(FormatInputs(result.inputs).c_str(), stdout);
+    else if (int failed = StoreSolution(o, result.inputs)) return failed;
+    return 0;
 }
 
 int Solve(const Options& o) {
@@ -545,7 +598,7 @@ int Render(const Options& o, bool sheet) {
 int main(int argc, char** argv) {
     Options o;
     if (!ParseOptions(argc, argv, o) || o.words.size() < 2) {
-        std::fprintf(stderr, "usage: leveltool verify|solve|trace|tidy|ease|port|ghost|check|difficulty|script|render|sheet <folder> ...\n");
+        std::fprintf(stderr, "usage: leveltool verify|solve|trace|tidy|ease|port|kind|ghost|check|difficulty|script|render|sheet <folder> ...\n");
         return 2;
     }
     const std::string& command = o.words[0];
@@ -555,6 +608,7 @@ int main(int argc, char** argv) {
     if (command == "tidy") return Tidy(o);
     if (command == "ease") return Ease(o);
     if (command == "port") return Port(o);
+    if (command == "kind") return Kind(o);
     if (command == "ghost") return WriteGhost(o);
     if (command == "check") return Check(o);
     if (command == "difficulty") return DifficultyTable(o);
