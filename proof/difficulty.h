@@ -49,6 +49,13 @@ struct DifficultyBand {
 };
 constexpr DifficultyBand DifficultyBands[] = {{"Easy", 0}, {"Medium", 30}, {"Hard", 75}};
 
+// What a Hard level's stored route may ask of a player at any rate: a few
+// key changes on one exact frame among a person's number of presses; and at
+// the headless pacing, hard still: few of its three-change shifts win.
+constexpr int HardFrameExactMost = 3;
+constexpr int HardKeyChangesMost = 60;
+constexpr double HardThreeShiftMost = 0.15;
+
 // The name of the band the score falls in: "Easy", "Medium" or "Hard".
 const char* DifficultyGroup(double score);
 

@@ -492,6 +492,8 @@ int DifficultyTable(const Options& o) {
     double oldTop = -1e9, oldBottom = 1e9;
     std::string precise;  // levels outside Hard with one-frame key changes
     std::string outside;  // levels of the new pack whose score falls in another group's band
+    std::string overHard;  // Hard levels whose route asks more than a person's hands give
+    std::string loose;     // Hard levels whose route forgives too much
     bool allWin = true;
     for (const StoredLevel& lf : AllLevelFolders()) {
         std::string folder = o.words[1] + "/" + lf.name;
@@ -511,6 +513,12 @@ int DifficultyTable(const Options& o) {
         if (d.oneFrameChanges > 0 && lf.group != "Hard")
             precise += (precise.empty() ? "" : ", ") + lf.pack + " " + std::to_string(lf.number) + " (" +
                        std::to_string(d.oneFrameChanges) + ")";
+        if (lf.group == "Hard" && (d.oneFrameChanges > HardFrameExactMost || d.keyChanges > HardKeyChangesMost))
+            overHard += (overHard.empty() ? "" : ", ") + lf.pack + " " + std::to_string(lf.number) + " (" +
+                        std::to_string(d.oneFrameChanges) + " frame-exact of " + std::to_string(d.keyChanges) + ")";
+        if (lf.group == "Hard" && d.threeShift > HardThreeShiftMost)
+            loose += (loose.empty() ? "" : ", ") + lf.pack + " " + std::to_string(lf.number) + " (" +
+                     std::to_string(int(std::lround(100 * d.threeShift))) + " %)";
         if (lf.group == "Old") {
             oldTop = std::max(oldTop, d.score);
             oldBottom = std::min(oldBottom, d.score);
@@ -538,6 +546,10 @@ int DifficultyTable(const Options& o) {
     std::printf("old pack: %.1f to %.1f, %s\n", oldBottom, oldTop,
                 oldBetween ? "between Easy and Medium" : "not between Easy and Medium");
     std::printf("one-frame key changes outside Hard: %s\n", precise.empty() ? "none" : precise.c_str());
+    std::printf("Hard over %d frame-exact or %d key changes: %s\n", HardFrameExactMost, HardKeyChangesMost,
+                overHard.empty() ? "none" : overHard.c_str());
+    std::printf("Hard with more than %.0f %% of the three-change shifts winning: %s\n", 100 * HardThreeShiftMost,
+                loose.empty() ? "none" : loose.c_str());
     // The bands the editor names a maker's level by (proof/difficulty.h).
     std::string table;
     for (const DifficultyBand& band : DifficultyBands) {
