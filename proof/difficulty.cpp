@@ -1,7 +1,10 @@
 #include "proof/difficulty.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "proof/replay.h"
@@ -70,6 +73,38 @@ double Share(int wins, int trials) { return trials > 0 ? double(wins) / trials :
 
 }  // namespace
 
+int WanderingReturns(const RunReport& run) {
+    // A cell 50 units wide at the height the punk stands: standing is two
+    // frames at the same height. Turning round carries the punk a little way
+    // back over its own ground (past a box, at a wall): ground within two
+    // cells of where it last turned is no return.
+    constexpr float Cell = 50;
+    std::set<std::pair<int, int>> stood;
+    std::pair<int, int> last{-1, -1}, turn{-1, -1};
+    int direction = 0, burned = 0, returns = 0;
+    for (size_t n = 1; n < run.path.size(); ++n) {
+        const PlayerPoint& p = run.path[n];
+        if (p.burned != burned) {
+            burned = p.burned;
+            stood.clear();
+        }
+        if (p.y != run.path[n - 1].y) continue;
+        std::pair<int, int> cell{int(std::floor(p.x / Cell)), int(std::lround(p.y))};
+        if (cell == last) continue;
+        if (cell.second == last.second) {
+            int step = cell.first > last.first ? 1 : -1;
+            if (direction != 0 && step != direction) turn = last;
+            direction = step;
+        } else {
+            direction = 0;
+        }
+        bool nearTurn = cell.second == turn.second && std::abs(cell.first - turn.first) <= 2;
+        if (!stood.insert(cell).second && !nearTurn) ++returns;
+        last = cell;
+    }
+    return returns;
+}
+
 Difficulty MeasureDifficulty(const Level& level, const FramePacing& pacing, const InputSequence& given) {
     Difficulty d;
     CountMechanics(level, d);
@@ -79,6 +114,7 @@ Difficulty MeasureDifficulty(const Level& level, const FramePacing& pacing, cons
     if (!d.wins) return d;
     d.frames = run.frames;
     d.worldTime = RunTime(run);
+    d.returns = WanderingReturns(run);
     InputSequence inputs(given.begin(), given.begin() + run.frames);
     std::vector<size_t> changes = KeyChangeFrames(inputs);
     d.keyChanges = int(changes.size()) + (inputs[0] != KeyNone ? 1 : 0);

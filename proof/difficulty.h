@@ -7,6 +7,7 @@
 #include "profile/own_levels.h"
 #include "proof/inputs.h"
 #include "proof/pacing.h"
+#include "proof/replay.h"
 #include "world/level.h"
 
 struct Difficulty {
@@ -20,6 +21,7 @@ struct Difficulty {
     double threeShift = 0;  // share of sampled triples of key changes, each moved by 1-2 frames, that still win
     double startShift = 0;  // share of starts delayed by 1 and 2 frames that still win
     int oneFrameChanges = 0; // key changes that win only on their own frame: moved by -1 or +1 they lose
+    int returns = 0;        // times the punk comes back to ground it stood on, no box burnt since
     int oneTrials = 0, threeTrials = 0, startTrials = 0;
     double score = 0;
 };
@@ -31,6 +33,11 @@ constexpr int ThreeShiftSamples = 200;
 // the wins among replays of changed inputs, each given a second of the last
 // keys after its end to finish.
 Difficulty MeasureDifficulty(const Level& level, const FramePacing& pacing, const InputSequence& inputs);
+
+// Ground cells a run's punk comes back to after leaving them, with no box set
+// burning since it stood there: walking to and fro or round the screen to
+// pass the time. A person waits standing, once; a hop in place is no return.
+int WanderingReturns(const RunReport& run);
 
 // The score of the parts above (see levels/README.md):
 //   60 x (1 - (oneShift + 2 x threeShift + startShift) / 4)   timing
@@ -55,6 +62,8 @@ constexpr DifficultyBand DifficultyBands[] = {{"Easy", 0}, {"Medium", 30}, {"Har
 constexpr int HardFrameExactMost = 3;
 constexpr int HardKeyChangesMost = 60;
 constexpr double HardThreeShiftMost = 0.15;
+// A route that comes back to its own ground more often wanders (WanderingReturns).
+constexpr int WanderingReturnsMost = 1;
 
 // The name of the band the score falls in: "Easy", "Medium" or "Hard".
 const char* DifficultyGroup(double score);

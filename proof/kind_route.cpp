@@ -7,6 +7,7 @@
 #include <queue>
 #include <vector>
 
+#include "proof/difficulty.h"
 #include "proof/replay.h"
 #include "world/objects.h"
 #include "world/rules.h"
@@ -598,6 +599,8 @@ RouteCost Widen(Judge& judge, JudgedRoute& current, Clock::time_point began, dou
 
 bool KinderThan(const RouteCost& a, const RouteCost& b) {
     if (a.wins != b.wins) return a.wins;
+    bool aWanders = a.returns > WanderingReturnsMost, bWanders = b.returns > WanderingReturnsMost;
+    if (aWanders != bWanders) return bWanders;
     if (a.frameExact != b.frameExact) return a.frameExact < b.frameExact;
     if (a.keyChanges != b.keyChanges) return a.keyChanges < b.keyChanges;
     return a.frames < b.frames;
@@ -646,10 +649,16 @@ bool FindKindRoute(const Level& level, const FramePacing& pacing, const std::vec
     // then repair.
     double share = limits.maxSeconds * 0.6;
     JudgedRoute best;
+    auto countReturns = [&](JudgedRoute& judged) {
+        RunReport run;
+        PlayInputs(level, pacing, judged.inputs, 0, run);
+        judged.cost.returns = WanderingReturns(run);
+    };
     auto consider = [&](const InputSequence& inputs, const std::string& source, double seconds) {
         JudgedRoute judged;
         if (!judge.Play(inputs, nullptr, 0, -1, judged)) return;
         Widen(judge, judged, Clock::now(), seconds);
+        countReturns(judged);
         if (source.find("search") != std::string::npos && KinderThan(judged.cost, result.searched))
             result.searched = judged.cost;
         if (!result.found || KinderThan(judged.cost, best.cost)) {
@@ -708,6 +717,7 @@ bool FindKindRoute(const Level& level, const FramePacing& pacing, const std::vec
                     JudgedRoute judged;
                     if (!judge.Play(route, &best, prefix.size(), -1, judged)) continue;
                     Widen(judge, judged, Clock::now(), std::min(2.0, limits.maxSeconds - SecondsSince(began)));
+                    countReturns(judged);
                     if (KinderThan(judged.cost, best.cost)) {
                         best = std::move(judged);
                         result.source += "+repair";

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "proof/difficulty.h"
 #include "proof/inputs.h"
 #include "proof/pacing.h"
 #include "world/level.h"
@@ -35,10 +36,14 @@ struct KindLimits {
     double maxSeconds = 30;  // the whole search, widening and repair included
 };
 
-// A route's kindness, lowest first: frame-exact changes, then key changes.
+// A route's kindness, lowest first: whether it wanders (comes back to ground
+// it stood on more than once with no box burnt since: a person waits where
+// they wait, once; the search's own judging leaves it 0, the candidates it
+// keeps are replayed for it), then frame-exact changes, then key changes.
 struct RouteCost {
     bool wins = false;
     int frameExact = 0;
+    int returns = 0;
     int keyChanges = 0;
     long frames = 0;
 };

@@ -28,7 +28,7 @@ void PlayInputs(const Level& start, const FramePacing& pacing, const InputSequen
         int result = SimulateFrame(level, timing.frameTime[size_t(n)], keys);
         RecordRunSample(report.samples, n, timing.sampleTime[size_t(n)], level.playerX, level.playerY,
                         level.playerVX);
-        report.path.push_back({float(level.playerX), float(level.playerY)});
+        report.path.push_back({float(level.playerX), float(level.playerY), level.burningBoxes});
         report.frames = n + 1;
         report.endTime = timing.sampleTime[size_t(n)];
         report.burnedBoxes = level.burningBoxes;

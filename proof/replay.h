@@ -11,6 +11,7 @@
 
 struct PlayerPoint {
     float x, y;
+    int burned = 0;  // boxes set burning so far
 };
 
 struct RunReport {

@@ -132,3 +132,32 @@ TEST(Difficulty, APortedRouteKeepsItsKeysAndWinsAtEveryRate) {
     InputSequence lost(30, KeyRight), ported;
     EXPECT_FALSE(PortRoute(*level, from, lost, FramePacing{PacingFixed, 40, 0}, ported));
 }
+
+// Walking to and fro passes the time by coming back to ground already stood
+// on; burning a box on the way, hopping in place or standing still does not.
+TEST(Difficulty, WanderingIsCountedAsReturnsToGroundStoodOnWithNoBoxBurnt) {
+    auto open = ReadFixture("wander-open", "0 0\n500 710\n1\n0\n0\n0\n0\n0 1000 760\n950 610\n");
+    auto boxed = ReadFixture("wander-boxed", "0 0\n500 710\n1\n0\n0\n1\n0\n0 1000 760\n300 740\n950 610\n");
+    auto route = [](std::initializer_list<std::pair<int, uint8_t>> runs) {
+        InputSequence inputs;
+        for (auto [frames, keys] : runs) inputs.insert(inputs.end(), size_t(frames), keys);
+        return inputs;
+    };
+    struct Case {
+        const char* what;
+        const Level* level;
+        InputSequence inputs;
+        bool wanders;
+    } cases[] = {
+        {"standing", open.get(), route({{60, KeyNone}}), false},
+        {"one way", open.get(), route({{40, KeyRight}}), false},
+        {"a hop in place", open.get(), route({{40, KeyUp}, {20, KeyNone}}), false},
+        {"to and fro", open.get(), route({{15, KeyRight}, {15, KeyLeft}, {15, KeyRight}}), true},
+        {"back from a burnt box", boxed.get(), route({{35, KeyLeft}, {40, KeyRight}}), false},
+    };
+    for (const Case& c : cases) {
+        RunReport run;
+        PlayInputs(*c.level, FramePacing{PacingFixed, 50, 0}, c.inputs, 0, run);
+        EXPECT_EQ(WanderingReturns(run) > 0, c.wanders) << c.what << ": " << WanderingReturns(run);
+    }
+}

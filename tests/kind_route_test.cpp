@@ -87,6 +87,25 @@ TEST(KindRoute, CountsKeyChangesAndFrameExactChangesAsTheMeasureDoes) {
     }
 }
 
+// Kindness in order: a route that wanders (more than one return to ground it
+// stood on) is no person's route, however few its exact frames; then the
+// frame-exact changes; then the key changes.
+TEST(KindRoute, AWanderingRouteIsLessKindThanAnyOther) {
+    auto cost = [](int frameExact, int returns, int keyChanges) {
+        RouteCost c;
+        c.wins = true;
+        c.frameExact = frameExact;
+        c.returns = returns;
+        c.keyChanges = keyChanges;
+        c.frames = 100;
+        return c;
+    };
+    EXPECT_TRUE(KinderThan(cost(3, 0, 40), cost(0, 5, 2)));
+    EXPECT_TRUE(KinderThan(cost(0, 1, 9), cost(1, 0, 2)));  // one return is a wait, not wandering
+    EXPECT_TRUE(KinderThan(cost(1, 0, 9), cost(1, 0, 10)));
+    EXPECT_FALSE(KinderThan(cost(0, 2, 2), cost(5, 0, 40)));
+}
+
 TEST(KindRoute, ALevelNoRouteWinsGivesNoRoute) {
     auto level = ReadFixture("kind-none", OutOfReachLevel);
     KindLimits limits;

@@ -313,10 +313,10 @@ int Kind(const Options& o) {
     RunReport run;
     PlayInputs(level, o.pacing, result.inputs, 0, run);
     std::printf("kind %s at %s: stored %s: %d key changes, %d frame-exact; kind route (%s): %d key changes, "
-                "%d frame-exact, %ld frames, three shifted %.0f %%, score %.1f; %.1f s, %ld frames searched\n",
+                "%d frame-exact, %ld frames, three shifted %.0f %%, %d returns, score %.1f; %.1f s, %ld frames searched\n",
                 o.words[1].c_str(), PacingName(o.pacing).c_str(), before.wins ? "wins" : "does not win",
                 before.keyChanges, before.oneFrameChanges, result.source.c_str(), after.keyChanges,
-                after.oneFrameChanges, after.frames, 100 * after.threeShift, after.score, result.seconds,
+                after.oneFrameChanges, after.frames, 100 * after.threeShift, after.returns, after.score, result.seconds,
                 result.statesExplored);
     if (result.searched.wins)
         std::printf("the search's own route: %d key changes, %d frame-exact (widened), found in %.1f s\n",
@@ -486,7 +486,7 @@ int DifficultyTable(const Options& o) {
     static Level level;
     auto began = std::chrono::steady_clock::now();
     std::printf("| pack | level | group | mechanics | world time | key changes | one shifted | three shifted | "
-                "start delayed | one-frame changes | score |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
+                "start delayed | one-frame changes | returns | score |\n|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     std::vector<double> groups, scores, numbers;
     double top[3] = {-1e9, -1e9, -1e9}, bottom[3] = {1e9, 1e9, 1e9};
     double oldTop = -1e9, oldBottom = 1e9;
@@ -506,16 +506,18 @@ int DifficultyTable(const Options& o) {
             allWin = false;
             continue;
         }
-        std::printf("| %s | %d | %s | %s | %.2f s | %d | %.0f %% | %.0f %% | %.0f %% | %d | %.1f |\n",
+        std::printf("| %s | %d | %s | %s | %.2f s | %d | %.0f %% | %.0f %% | %.0f %% | %d | %d | %.1f |\n",
                     lf.pack.c_str(), lf.number, lf.group.c_str(),
                     d.mechanicNames.empty() ? "-" : d.mechanicNames.c_str(), d.worldTime, d.keyChanges,
-                    100 * d.oneShift, 100 * d.threeShift, 100 * d.startShift, d.oneFrameChanges, d.score);
+                    100 * d.oneShift, 100 * d.threeShift, 100 * d.startShift, d.oneFrameChanges, d.returns, d.score);
         if (d.oneFrameChanges > 0 && lf.group != "Hard")
             precise += (precise.empty() ? "" : ", ") + lf.pack + " " + std::to_string(lf.number) + " (" +
                        std::to_string(d.oneFrameChanges) + ")";
-        if (lf.group == "Hard" && (d.oneFrameChanges > HardFrameExactMost || d.keyChanges > HardKeyChangesMost))
+        if (lf.group == "Hard" && (d.oneFrameChanges > HardFrameExactMost || d.keyChanges > HardKeyChangesMost ||
+                                   d.returns > WanderingReturnsMost))
             overHard += (overHard.empty() ? "" : ", ") + lf.pack + " " + std::to_string(lf.number) + " (" +
-                        std::to_string(d.oneFrameChanges) + " frame-exact of " + std::to_string(d.keyChanges) + ")";
+                        std::to_string(d.oneFrameChanges) + " frame-exact of " + std::to_string(d.keyChanges) +
+                        (d.returns > WanderingReturnsMost ? ", wanders" : "") + ")";
         if (lf.group == "Hard" && d.threeShift > HardThreeShiftMost)
             loose += (loose.empty() ? "" : ", ") + lf.pack + " " + std::to_string(lf.number) + " (" +
                      std::to_string(int(std::lround(100 * d.threeShift))) + " %)";
@@ -546,8 +548,8 @@ int DifficultyTable(const Options& o) {
     std::printf("old pack: %.1f to %.1f, %s\n", oldBottom, oldTop,
                 oldBetween ? "between Easy and Medium" : "not between Easy and Medium");
     std::printf("one-frame key changes outside Hard: %s\n", precise.empty() ? "none" : precise.c_str());
-    std::printf("Hard over %d frame-exact or %d key changes: %s\n", HardFrameExactMost, HardKeyChangesMost,
-                overHard.empty() ? "none" : overHard.c_str());
+    std::printf("Hard over %d frame-exact or %d key changes, or wandering: %s\n", HardFrameExactMost,
+                HardKeyChangesMost, overHard.empty() ? "none" : overHard.c_str());
     std::printf("Hard with more than %.0f %% of the three-change shifts winning: %s\n", 100 * HardThreeShiftMost,
                 loose.empty() ? "none" : loose.c_str());
     // The bands the editor names a maker's level by (proof/difficulty.h).
