@@ -37,7 +37,8 @@ struct Proof {
     std::unique_ptr<Level> level;
     std::string text;  // the level text it proves
     SolveResult result;
-    Difficulty measure;  // of the solver's win, when it found one
+    Difficulty measure;  // of the kept win, when it found one
+    std::atomic<bool> kind{false};       // looking for the kindest route from the solver's win
     std::atomic<bool> measuring{false};
     std::atomic<long> explored{0};
     std::atomic<bool> cancel{false};

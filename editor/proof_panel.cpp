@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "proof/difficulty.h"
+#include "proof/kind_route.h"
 #include "proof/reach.h"
 #include "proof/replay.h"
 #include "proof/solver.h"
@@ -108,6 +109,19 @@ void StartProof(Editor& e) {
         limits.progress = &p.explored;
         limits.cancel = &p.cancel;
         SolveLevel(*p.level, ProofPacing, limits, p.result);
+        // The solver's win is a machine's: tight timings, needless presses.
+        // The proof kept is the kindest route found from it in a few seconds
+        // (the fewest key changes on one exact frame, then the fewest key
+        // changes), as the campaign's routes are.
+        if (p.result.solved && !p.cancel) {
+            p.kind = true;
+            KindLimits kindLimits;
+            kindLimits.maxSeconds = KindSeconds;
+            kindLimits.cancel = &p.cancel;
+            KindResult kind;
+            if (FindKindRoute(*p.level, ProofPacing, {p.result.inputs}, kindLimits, kind) && kind.found)
+                p.result.inputs = kind.inputs;
+        }
         // How hard the win is to play: a few hundred replays of its shifted
         // timings, here so that the editor goes on drawing meanwhile.
         if (p.result.solved && !p.cancel) {
@@ -176,7 +190,9 @@ void DrawProofBar(const Editor& e) {
     FillRect(250, 340, 750, 460);
     SetColour(TextColour);
     PrintText(270, 370, e.font,
-              p.measuring ? "Proved; measuring how hard it is to play..." : "Proving that the level can be won...");
+              p.measuring ? "Proved; measuring how hard it is to play..."
+              : p.kind    ? "Proved; looking for a kinder route to keep..."
+                          : "Proving that the level can be won...");
     std::string line = std::to_string(explored) + " states explored, " + std::to_string(long(seconds)) + " s";
     PrintText(270, 395, e.font, line.c_str());
     std::string used = std::to_string(int(share * 100)) + " % of the search's limit of " +

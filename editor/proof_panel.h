@@ -9,13 +9,15 @@
 
 // The frame rate of the held-keys check, the headless pacing's.
 constexpr int ProofRate = 50;
+// The seconds the kindest route is looked for from the solver's win.
+constexpr double KindSeconds = 6;
 
 // Starts the solver on the level as it is now, unless one held key set wins
 // it or it clearly cannot be won (then it says so at once). Every end of a
 // proof is also printed on standard output ("proof <message>").
 void StartProof(Editor& e);
-// Takes the solver's answer once it is done: a win that replays is kept with
-// its measure. A win with key changes that must fall on one exact frame is
+// Takes the solver's answer once it is done: a win that replays (the
+// kindest route found from the solver's) is kept with its measure. A win with key changes that must fall on one exact frame is
 // said with the fairness warning; either way the measure is printed on
 // standard output ("proof measure score <s> group <g> key-changes <n>
 // frame-exact <n> three-shift <share>").

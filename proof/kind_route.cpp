@@ -30,6 +30,8 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point began) { return std::chrono::duration<double>(Clock::now() - began).count(); }
 
+bool Cancelled(const KindLimits& limits) { return limits.cancel && limits.cancel->load(); }
+
 int FramesPerSecond(const FramePacing& pacing) { return pacing.kind == PacingFixed ? pacing.fps : 50; }
 
 uint64_t Mix(uint64_t h, uint64_t v) {
@@ -391,14 +393,14 @@ public:
                 for (Node& p : pending_) heap.push(p);
                 pending_.clear();
                 if (states > limits_.maxStates) break;
-                if (++pops % 4096 == 0 && SecondsSince(began) > maxSeconds) break;
+                if (++pops % 4096 == 0 && (SecondsSince(began) > maxSeconds || Cancelled(limits_))) break;
             }
             if (found.link >= 0) {
                 explored += states;
                 Build(prefix, found.link, found.keys, route);
                 return true;
             }
-            if (states > limits_.maxStates || SecondsSince(began) > maxSeconds) break;
+            if (states > limits_.maxStates || SecondsSince(began) > maxSeconds || Cancelled(limits_)) break;
             bucket = Cut(next, width);
         }
         explored += states;
@@ -621,7 +623,8 @@ bool FewestChangesRoute(const Level& level, const FramePacing& pacing, const Inp
     Guide guide;
     BuildGuide(stage, guideRoute, guide);
     ChangeSearch search(stage, limits, guide);
-    for (long width = limits.layerWidth; SecondsSince(began) < limits.maxSeconds; width *= WidthGrowth) {
+    for (long width = limits.layerWidth; SecondsSince(began) < limits.maxSeconds && !Cancelled(limits);
+         width *= WidthGrowth) {
         if (search.Run(prefix, width, statesExplored, route, began, limits.maxSeconds)) return true;
         if (width * WidthGrowth > limits.maxLayerWidth) break;
     }
@@ -679,7 +682,7 @@ bool FindKindRoute(const Level& level, const FramePacing& pacing, const std::vec
     for (long width = limits.layerWidth; width <= limits.maxLayerWidth; width *= WidthGrowth) {
         for (int led = 0; led < (guideRoute.empty() ? 1 : 2); ++led) {
             double left = share - result.searchSeconds;
-            if (left <= 0) break;
+            if (left <= 0 || Cancelled(limits)) break;
             KindLimits one = limits;
             one.layerWidth = one.maxLayerWidth = width;
             one.maxSeconds = left;
@@ -705,7 +708,7 @@ bool FindKindRoute(const Level& level, const FramePacing& pacing, const std::vec
         for (size_t b : exact) {
             for (double cell : cells) {
                 for (long back : {0L, 2L, 6L}) {
-                    if (SecondsSince(began) > limits.maxSeconds) goto done;
+                    if (SecondsSince(began) > limits.maxSeconds || Cancelled(limits)) goto done;
                     if (long(b) - back < 1) continue;
                     InputSequence prefix(best.inputs.begin(), best.inputs.begin() + long(b) - back);
                     KindLimits again = limits;

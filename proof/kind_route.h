@@ -17,6 +17,7 @@
 // The stored route and any other routes given are widened the same way, and
 // the kindest of all is the answer.
 #pragma once
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct KindLimits {
     long maxLayerWidth = 20000;
     long maxStates = 40000000;  // frames played by one search
     double maxSeconds = 30;  // the whole search, widening and repair included
+    const std::atomic<bool>* cancel = nullptr;  // set: the search ends soon with what it has
 };
 
 // A route's kindness, lowest first: whether it wanders (comes back to ground

@@ -16,6 +16,7 @@
 #include "proof/difficulty.h"
 #include "proof/inputs.h"
 #include "proof/replay.h"
+#include "proof/solver.h"
 #include "tests/build_paths.h"
 #include "tests/soak_script.h"
 #include "tests/test_support.h"
@@ -140,6 +141,28 @@ TEST(EditorDifficulty, AFrameExactProofIsProvedWithTheFairnessWarning) {
     EXPECT_NE(out.find(warning), std::string::npos) << out;
     // A folder outside My levels keeps no measure.
     EXPECT_FALSE(fs::exists(folder + "/difficulty.txt"));
+    fs::remove_all(dir);
+}
+
+// The proof the editor keeps is the kindest route found from the solver's
+// win: on two small ledges up to the exit the solver's fastest win hops up on
+// exact frames, and the saved proof asks for none.
+TEST(EditorDifficulty, TheProofKeptIsTheKindestRouteNotTheSolversWin) {
+    const std::string steps = "0 0\n100 710\n3\n0\n0\n0\n0\n0 1000 760\n188 278 689\n9 173 615\n91 565\n";
+    std::string dir = CopyGameFolder("editor-difficulty-kind");
+    std::string folder = dir + "/levels/own/Steps";
+    fs::create_directories(folder);
+    WriteText(folder + "/level.txt", steps);
+    std::string out = RunEditorOn(dir, folder, "+1 mouse 500 400\n" + Key("P") + ProvedShown + Key("S") + "+1 key 0x1B down\n");
+    auto level = std::make_unique<Level>();
+    ASSERT_TRUE(ReadLevel(folder, *level));
+    SolveResult solved;
+    ASSERT_TRUE(SolveLevel(*level, HeadlessPacing, SolveLimits{}, solved));
+    EXPECT_GT(MeasureDifficulty(*level, HeadlessPacing, solved.inputs).oneFrameChanges, 0);
+    Difficulty kept = MeasureFolder(folder);
+    ASSERT_TRUE(kept.wins) << out;
+    EXPECT_EQ(kept.oneFrameChanges, 0) << ReadText(folder + "/solution.txt");
+    EXPECT_NE(out.find(MeasureLine(kept)), std::string::npos) << out;
     fs::remove_all(dir);
 }
 
