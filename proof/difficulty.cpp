@@ -73,6 +73,28 @@ double Share(int wins, int trials) { return trials > 0 ? double(wins) / trials :
 
 }  // namespace
 
+std::vector<ChangeWindow> KeyChangeWindows(const Level& level, const FramePacing& pacing, const InputSequence& given) {
+    std::vector<ChangeWindow> windows;
+    RunReport run;
+    PlayInputs(level, pacing, given, 0, run);
+    if (run.outcome != ObjectsWin) return windows;
+    InputSequence inputs(given.begin(), given.begin() + run.frames);
+    for (size_t b : KeyChangeFrames(inputs)) {
+        ChangeWindow w;
+        w.frame = b;
+        w.from = inputs[b - 1];
+        w.to = inputs[b];
+        w.at = run.path[b - 1];
+        for (int i = 0; i < 4; ++i) {
+            InputSequence trial = inputs;
+            MoveChange(trial, inputs, b, ShiftSteps[i]);
+            w.wins[i] = StillWins(level, pacing, trial);
+        }
+        windows.push_back(w);
+    }
+    return windows;
+}
+
 int WanderingReturns(const RunReport& run) {
     // A cell 50 units wide at the height the punk stands: standing is two
     // frames at the same height. Turning round carries the punk a little way

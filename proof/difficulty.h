@@ -3,6 +3,7 @@
 // that no level is won by holding one set of keys from the start.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "profile/own_levels.h"
 #include "proof/inputs.h"
@@ -33,6 +34,18 @@ constexpr int ThreeShiftSamples = 200;
 // the wins among replays of changed inputs, each given a second of the last
 // keys after its end to finish.
 Difficulty MeasureDifficulty(const Level& level, const FramePacing& pacing, const InputSequence& inputs);
+
+// One key change of a winning route and the shifts of it that still win
+// (by -2, -1, +1 and +2 frames, as the measure shifts it): where a route is
+// tight, for a maker to see.
+struct ChangeWindow {
+    size_t frame = 0;
+    uint8_t from = 0, to = 0;
+    PlayerPoint at{0, 0};  // the punk as the change is made
+    bool wins[4] = {};
+    bool FrameExact() const { return !wins[1] && !wins[2]; }
+};
+std::vector<ChangeWindow> KeyChangeWindows(const Level& level, const FramePacing& pacing, const InputSequence& inputs);
 
 // Ground cells a run's punk comes back to after leaving them, with no box set
 // burning since it stood there: walking to and fro or round the screen to

@@ -63,6 +63,14 @@ TEST(Difficulty, ARouteAtTheEdgeOfItsWindowWinsOnlyWhenShiftedTowardIt) {
         EXPECT_EQ(d.threeTrials, ThreeShiftSamples);
         EXPECT_GT(d.threeShift, 0.3);
         EXPECT_LT(d.threeShift, 0.7);
+        // The same window change by change, where a maker reads it.
+        std::vector<ChangeWindow> windows = KeyChangeWindows(*level, pacing, HoldRightFor(release));
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_EQ(windows[0].from, KeyRight);
+        EXPECT_EQ(windows[0].to, KeyNone);
+        EXPECT_FALSE(windows[0].wins[0] || windows[0].wins[1]);
+        EXPECT_TRUE(windows[0].wins[2] && windows[0].wins[3]);
+        EXPECT_FALSE(windows[0].FrameExact());
         // A late start delays the whole route, release and all.
         EXPECT_DOUBLE_EQ(d.startShift, 1.0);
         EXPECT_DOUBLE_EQ(d.score, DifficultyScore(d));

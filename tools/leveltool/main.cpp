@@ -4,6 +4,7 @@
 //                                   [--beam W] [--first-beam W] [--cell C] [--guard-cell G]
 //                                   [--threads N] [--write]
 //   leveltool trace  <level folder> [--pacing P] [--inputs file]
+//   leveltool windows <level folder> [--pacing P] [--inputs file]
 //   leveltool tidy   <level folder> [--pacing P] [--inputs file] [--write] [--out file]
 //   leveltool ease   <level folder> [--pacing P] [--inputs file] [--rounds N] [--write] [--out file]
 //   leveltool port   <level folder> --pacing P [--from P] [--inputs file] [--rounds N] [--write] [--out file]
@@ -175,6 +176,30 @@ int Verify(const Options& o) {
     if (!LoadAndPlay(o, level, inputs, run)) return 2;
     PrintRun("verify", o.pacing, run);
     return run.outcome == ObjectsWin ? 0 : 1;
+}
+
+// Every key change of the solution with the shifts of it that still win and
+// where the punk is when it is made: the tight spots of a route.
+int Windows(const Options& o) {
+    static Level level;
+    InputSequence inputs;
+    if (!LoadLevelAndSolution(o.words[1], o.inputs, level, inputs, &o.pacing)) return 2;
+    std::vector<ChangeWindow> windows = KeyChangeWindows(level, o.pacing, inputs);
+    if (windows.empty()) {
+        std::fprintf(stderr, "the solution does not win at %s\n", PacingName(o.pacing).c_str());
+        return 1;
+    }
+    int exact = 0;
+    for (const ChangeWindow& w : windows) {
+        std::printf("frame %5zu  %-3s -> %-3s at x %7.1f y %6.1f  shifted -2 %s  -1 %s  +1 %s  +2 %s%s\n", w.frame,
+                    KeysName(w.from).c_str(), KeysName(w.to).c_str(), w.at.x, w.at.y, w.wins[0] ? "wins" : "loses",
+                    w.wins[1] ? "wins" : "loses", w.wins[2] ? "wins" : "loses", w.wins[3] ? "wins" : "loses",
+                    w.FrameExact() ? "  FRAME-EXACT" : "");
+        exact += w.FrameExact();
+    }
+    std::printf("windows at %s: %zu key changes after the first, %d frame-exact\n", PacingName(o.pacing).c_str(),
+                windows.size(), exact);
+    return 0;
 }
 
 // The player after every frame of the solution, for reading a run.
@@ -612,13 +637,14 @@ int Render(const Options& o, bool sheet) {
 int main(int argc, char** argv) {
     Options o;
     if (!ParseOptions(argc, argv, o) || o.words.size() < 2) {
-        std::fprintf(stderr, "usage: leveltool verify|solve|trace|tidy|ease|port|kind|ghost|check|difficulty|script|render|sheet <folder> ...\n");
+        std::fprintf(stderr, "usage: leveltool verify|solve|trace|windows|tidy|ease|port|kind|ghost|check|difficulty|script|render|sheet <folder> ...\n");
         return 2;
     }
     const std::string& command = o.words[0];
     if (command == "verify") return Verify(o);
     if (command == "solve") return Solve(o);
     if (command == "trace") return Trace(o);
+    if (command == "windows") return Windows(o);
     if (command == "tidy") return Tidy(o);
     if (command == "ease") return Ease(o);
     if (command == "port") return Port(o);
