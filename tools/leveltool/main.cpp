@@ -202,7 +202,8 @@ int Windows(const Options& o) {
     return 0;
 }
 
-// The player after every frame of the solution, for reading a run.
+// The player after every frame of the solution and the boxes burning so
+// far, for reading a run.
 int Trace(const Options& o) {
     static Level level;
     InputSequence inputs;
@@ -210,7 +211,8 @@ int Trace(const Options& o) {
     RunReport run;
     PlayInputs(level, o.pacing, inputs, 0, run);
     for (size_t n = 0; n < run.path.size(); ++n)
-        std::printf("%5zu %-3s %8.2f %8.2f\n", n, KeysName(inputs[n]).c_str(), run.path[n].x, run.path[n].y);
+        std::printf("%5zu %-3s %8.2f %8.2f %d\n", n, KeysName(inputs[n]).c_str(), run.path[n].x, run.path[n].y,
+                    run.path[n].burned);
     PrintRun("trace", o.pacing, run);
     return run.outcome == ObjectsWin ? 0 : 1;
 }
