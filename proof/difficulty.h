@@ -60,14 +60,15 @@ double DifficultyScore(const Difficulty& d);
 // The campaign's groups by score at the headless pacing: a level belongs to
 // the last band whose floor its score reaches. The floors sit in the middle
 // of the gaps of the difficulty table of the stored routes (Easy up to 16.8,
-// Medium 44.6 to 56.7, Hard from 92.2), rounded; the level tool checks that
+// Medium 44.6 to 56.8, Hard from 72.1: the Hard routes are a person's now,
+// not the solver's), rounded; the level tool checks that
 // every Easy, Medium and Hard level of the campaign still falls in its own
 // band, and the editor names a maker's level's group by them.
 struct DifficultyBand {
     const char* group;
     double floor;  // the lowest score of the band
 };
-constexpr DifficultyBand DifficultyBands[] = {{"Easy", 0}, {"Medium", 30}, {"Hard", 75}};
+constexpr DifficultyBand DifficultyBands[] = {{"Easy", 0}, {"Medium", 30}, {"Hard", 65}};
 
 // What a Hard level's stored route may ask of a player at any rate: a few
 // key changes on one exact frame among a person's number of presses; and at

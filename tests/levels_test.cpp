@@ -116,32 +116,24 @@ TEST(Levels, CheckRefusesALevelWonByHeldKeysAndAProofThatLosesAtItsRate) {
         EXPECT_NE(held.out.find(std::string("holding R wins at ") + rate + " fps"), std::string::npos) << held.out;
 }
 
-// The groups by the tool's own measure: every Easy level scores below every
-// Medium one, every Medium below every Hard one, the old pack between Easy
-// and Medium, and only a Hard level asks for a key change on one exact frame.
-TEST(Levels, TheGroupsRankByTheirMeasuredDifficulty) {
-    ToolRun run = RunLevelTool(std::string("difficulty '") + SourceDir + "/levels'");
-    EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_NE(run.out.find("bands apart"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("between Easy and Medium"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("not between"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("one-frame key changes outside Hard: none"), std::string::npos) << run.out;
-    // The editor names a maker's level's group by the same bands.
-    EXPECT_NE(run.out.find("band (Easy from 0, Medium from 30, Hard from 75): none"), std::string::npos) << run.out;
-    // At the other steady rates the stored proofs of the old pack and the Easy
-    // levels are players' routes too, none with a key change on one frame.
-    for (const char* rate : {"30", "40", "60"}) {
-        ToolRun at = RunLevelTool(std::string("difficulty '") + SourceDir + "/levels' --pacing " + rate);
-        const std::string head = "one-frame key changes outside Hard: ";
-        size_t from = at.out.find(head);
-        ASSERT_NE(from, std::string::npos) << at.out;
-        std::istringstream listed(at.out.substr(from + head.size(), at.out.find('\n', from) - from - head.size()));
-        std::string pack, count;
-        int number = 0;
-        while (listed >> pack >> number >> count)
-            EXPECT_TRUE(pack == "ZB_V.R.N" && number > 8) << pack << " " << number << " at " << rate << " fps";
+// The groups by the tool's own measure, at every rate a player meets, both
+// steady and at the headless pacing (whose first frame is shorter): every
+// Easy level scores below every Medium one and every Medium below every Hard
+// one, and no level outside Hard asks for a key change on one exact frame.
+// The headless pacing's table also places the old pack between Easy and
+// Medium and keeps each level in the editor's band of its group.
+TEST(Levels, EveryGroupHoldsItsRulesAtEveryRate) {
+    for (const char* pacing : {"headless", "50", "30", "40", "60"}) {
+        ToolRun run = RunLevelTool(std::string("difficulty '") + SourceDir + "/levels' --pacing " + pacing);
+        EXPECT_EQ(run.out.find("does not win"), std::string::npos) << pacing << "\n" << run.out;
+        EXPECT_NE(run.out.find("; bands apart"), std::string::npos) << pacing << "\n" << run.out;
+        EXPECT_NE(run.out.find("one-frame key changes outside Hard: none"), std::string::npos) << pacing << "\n" << run.out;
+        if (std::string(pacing) != "headless") continue;
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_NE(run.out.find("between Easy and Medium"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("not between"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("band (Easy from 0, Medium from 30, Hard from 65): none"), std::string::npos) << run.out;
     }
-    EXPECT_EQ(run.out.find("does not win"), std::string::npos) << run.out;
 }
 
 TEST(Levels, ToolRefusesDamagedSolutions) {
