@@ -35,18 +35,6 @@ std::vector<size_t> KeyChangeFrames(const InputSequence& inputs) {
     return changes;
 }
 
-// Moves the change at frame b by d frames: the frames it passes over take the
-// keys of the side they join.
-void MoveChange(InputSequence& inputs, const InputSequence& original, size_t b, int d) {
-    if (d < 0) {
-        size_t from = b >= size_t(-d) ? b - size_t(-d) : 0;
-        std::fill(inputs.begin() + long(from), inputs.begin() + long(b), original[b]);
-    } else {
-        size_t to = std::min(inputs.size(), b + size_t(d));
-        std::fill(inputs.begin() + long(b), inputs.begin() + long(to), original[b - 1]);
-    }
-}
-
 bool StillWins(const Level& level, const FramePacing& pacing, const InputSequence& inputs) {
     InputSequence padded = inputs;
     padded.insert(padded.end(), size_t(GraceSeconds * FramesPerSecond(pacing)), inputs.empty() ? uint8_t(KeyNone) : inputs.back());
@@ -72,6 +60,16 @@ void CountMechanics(const Level& level, Difficulty& d) {
 double Share(int wins, int trials) { return trials > 0 ? double(wins) / trials : 1.0; }
 
 }  // namespace
+
+void MoveChange(InputSequence& inputs, const InputSequence& original, size_t b, int d) {
+    if (d < 0) {
+        size_t from = b >= size_t(-d) ? b - size_t(-d) : 0;
+        std::fill(inputs.begin() + long(from), inputs.begin() + long(b), original[b]);
+    } else {
+        size_t to = std::min(inputs.size(), b + size_t(d));
+        std::fill(inputs.begin() + long(b), inputs.begin() + long(to), original[b - 1]);
+    }
+}
 
 std::vector<ChangeWindow> KeyChangeWindows(const Level& level, const FramePacing& pacing, const InputSequence& given) {
     std::vector<ChangeWindow> windows;

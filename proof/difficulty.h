@@ -27,6 +27,11 @@ struct Difficulty {
     double score = 0;
 };
 
+// Moves the key change at frame b of inputs by d frames (inputs starts as a
+// copy of original): the frames it passes over take the keys of the side they
+// join. The measure's shifts, and the kind search's.
+void MoveChange(InputSequence& inputs, const InputSequence& original, size_t b, int d);
+
 // Triples sampled for the three-change rate, from a fixed seed.
 constexpr int ThreeShiftSamples = 200;
 

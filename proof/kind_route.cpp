@@ -9,6 +9,7 @@
 
 #include "proof/difficulty.h"
 #include "proof/replay.h"
+#include "proof/solver.h"
 #include "world/objects.h"
 #include "world/rules.h"
 
@@ -158,18 +159,6 @@ struct Stage {
     }
 };
 
-// Where the level does not wrap top to bottom: below this, falling, nothing
-// carries, burns or lets the player out (as the solver judges it).
-double LowestUseful(const Level& level) {
-    double lowest = level.exitY + ExitReachBelow;
-    for (int i = 0; i < level.platformCount; ++i)
-        lowest = std::max(lowest, level.platforms[i].y - FeetBelowPoint + SettleBand);
-    for (int i = 0; i < level.trampolineCount; ++i)
-        lowest = std::max(lowest, level.trampolines[i].y - FeetBelowPoint + SettleBand);
-    for (int i = 0; i < level.boxCount; ++i) lowest = std::max(lowest, level.boxes[i].y + double(BoxTouchBelow));
-    return lowest + 1;
-}
-
 // Straight-line distance to the next goal: the nearest box not burning, else the exit.
 double GoalDistance(const Level& level, const Snap& s) {
     auto along = [](double d, bool wrap, double size) {
@@ -239,17 +228,6 @@ int KeyChangesOf(const InputSequence& inputs) {
     return int(ChangeFrames(inputs).size()) + (inputs[0] != KeyNone ? 1 : 0);
 }
 
-// Moves the change at frame b by d frames, as the difficulty measure moves it:
-// the frames it passes over take the keys of the side they join.
-void MoveChange(InputSequence& inputs, const InputSequence& original, size_t b, int d) {
-    if (d < 0) {
-        size_t from = b >= size_t(-d) ? b - size_t(-d) : 0;
-        std::fill(inputs.begin() + long(from), inputs.begin() + long(b), original[b]);
-    } else {
-        size_t to = std::min(inputs.size(), b + size_t(d));
-        std::fill(inputs.begin() + long(b), inputs.begin() + long(to), original[b - 1]);
-    }
-}
 
 // A route played once, with the state after every frame, so that a changed
 // copy of it is played only from where it differs.

@@ -141,19 +141,6 @@ void PlanGuards(const Level& start, const FrameTiming& timing, long frames, std:
     }
 }
 
-// The lowest the player's point can be and still matter, where the level does
-// not wrap top to bottom: below it, falling, nothing carries or throws the
-// player up again (a ledge takes feet at most SettleBand below it), no box is
-// touched and the exit is out of reach; such a state can never win.
-double LowestUseful(const Level& level) {
-    double lowest = level.exitY + ExitReachBelow;
-    for (int i = 0; i < level.platformCount; ++i)
-        lowest = std::max(lowest, level.platforms[i].y - FeetBelowPoint + SettleBand);
-    for (int i = 0; i < level.trampolineCount; ++i)
-        lowest = std::max(lowest, level.trampolines[i].y - FeetBelowPoint + SettleBand);
-    for (int i = 0; i < level.boxCount; ++i) lowest = std::max(lowest, level.boxes[i].y + double(BoxTouchBelow));
-    return lowest + 1;
-}
 
 // Straight-line distance to the state's next goal, across a wrapping edge
 // where the level wraps: the nearest box not burning, else the exit.
@@ -424,6 +411,20 @@ private:
 };
 
 }  // namespace
+
+// The lowest the player's point can be and still matter, where the level does
+// not wrap top to bottom: below it, falling, nothing carries or throws the
+// player up again (a ledge takes feet at most SettleBand below it), no box is
+// touched and the exit is out of reach; such a state can never win.
+double LowestUseful(const Level& level) {
+    double lowest = level.exitY + ExitReachBelow;
+    for (int i = 0; i < level.platformCount; ++i)
+        lowest = std::max(lowest, level.platforms[i].y - FeetBelowPoint + SettleBand);
+    for (int i = 0; i < level.trampolineCount; ++i)
+        lowest = std::max(lowest, level.trampolines[i].y - FeetBelowPoint + SettleBand);
+    for (int i = 0; i < level.boxCount; ++i) lowest = std::max(lowest, level.boxes[i].y + double(BoxTouchBelow));
+    return lowest + 1;
+}
 
 bool SolveLevel(const Level& start, const FramePacing& pacing, const SolveLimits& limits, SolveResult& result) {
     result = SolveResult{};

@@ -32,6 +32,11 @@
 #include "proof/pacing.h"
 #include "world/level.h"
 
+// Where the level does not wrap top to bottom, the height below which a
+// falling player can never win: nothing there carries or throws it up again,
+// burns or lets it out. The solver and the kind search drop such states.
+double LowestUseful(const Level& level);
+
 struct SolveLimits {
     long maxFrames = 3000;
     long maxStates = 200000000;  // states explored, all widths together
