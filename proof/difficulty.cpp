@@ -14,7 +14,6 @@ namespace {
 
 constexpr int ShiftSteps[] = {-2, -1, 1, 2};
 constexpr uint32_t ShiftSeed = 20261216;
-constexpr double GraceSeconds = 1.0;
 
 // A small fixed generator, so every run of the tool samples the same triples.
 struct Sampler {
@@ -24,8 +23,6 @@ struct Sampler {
         return (state >> 8) % below;
     }
 };
-
-int FramesPerSecond(const FramePacing& pacing) { return pacing.kind == PacingFixed ? pacing.fps : 50; }
 
 // The frames where the held keys change from the frame before.
 std::vector<size_t> KeyChangeFrames(const InputSequence& inputs) {
@@ -37,7 +34,7 @@ std::vector<size_t> KeyChangeFrames(const InputSequence& inputs) {
 
 bool StillWins(const Level& level, const FramePacing& pacing, const InputSequence& inputs) {
     InputSequence padded = inputs;
-    padded.insert(padded.end(), size_t(GraceSeconds * FramesPerSecond(pacing)), inputs.empty() ? uint8_t(KeyNone) : inputs.back());
+    padded.insert(padded.end(), size_t(ShiftGraceSeconds * FramesPerSecond(pacing)), inputs.empty() ? uint8_t(KeyNone) : inputs.back());
     RunReport run;
     PlayInputs(level, pacing, padded, 0, run);
     return run.outcome == ObjectsWin;
@@ -60,6 +57,8 @@ void CountMechanics(const Level& level, Difficulty& d) {
 double Share(int wins, int trials) { return trials > 0 ? double(wins) / trials : 1.0; }
 
 }  // namespace
+
+int FramesPerSecond(const FramePacing& pacing) { return pacing.kind == PacingFixed ? pacing.fps : 50; }
 
 void MoveChange(InputSequence& inputs, const InputSequence& original, size_t b, int d) {
     if (d < 0) {
@@ -251,7 +250,7 @@ int EaseSolution(const Level& level, const FramePacing& pacing, InputSequence& i
         Difficulty chosenMeasure;
         for (size_t t = 0; t < trials.size(); ++t) {
             InputSequence padded = trials[t];
-            padded.insert(padded.end(), size_t(GraceSeconds * FramesPerSecond(pacing)), padded.back());
+            padded.insert(padded.end(), size_t(ShiftGraceSeconds * FramesPerSecond(pacing)), padded.back());
             Difficulty d = MeasureDifficulty(level, pacing, padded);
             if (d.wins && Slack(d) > bestSlack + 1e-9) {
                 bestSlack = Slack(d);

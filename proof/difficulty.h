@@ -32,6 +32,12 @@ struct Difficulty {
 // join. The measure's shifts, and the kind search's.
 void MoveChange(InputSequence& inputs, const InputSequence& original, size_t b, int d);
 
+// The frames a second of a pacing (the headless pacing's: 50).
+int FramesPerSecond(const FramePacing& pacing);
+// Every shifted replay is given this long of its last keys after its end to
+// finish (the measure's and the kind search's alike).
+constexpr double ShiftGraceSeconds = 1.0;
+
 // Triples sampled for the three-change rate, from a fixed seed.
 constexpr int ThreeShiftSamples = 200;
 

@@ -7,6 +7,7 @@
 #include <queue>
 #include <vector>
 
+#include "proof/cell_set.h"
 #include "proof/difficulty.h"
 #include "proof/replay.h"
 #include "proof/solver.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr uint8_t KeyChoices[] = {KeyNone, KeyLeft, KeyRight, KeyUp, KeyLeft | KeyUp, KeyRight | KeyUp};
-constexpr double GraceSeconds = 1.0;  // as the difficulty measure gives a shifted route to finish
 constexpr double FarAway = -1.0e6;
 constexpr long WidthGrowth = 4;
 constexpr int WindowReach = 8;
@@ -32,53 +32,6 @@ using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point began) { return std::chrono::duration<double>(Clock::now() - began).count(); }
 
 bool Cancelled(const KindLimits& limits) { return limits.cancel && limits.cancel->load(); }
-
-int FramesPerSecond(const FramePacing& pacing) { return pacing.kind == PacingFixed ? pacing.fps : 50; }
-
-uint64_t Mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    h *= 0xff51afd7ed558ccdull;
-    return h ^ (h >> 29);
-}
-
-int64_t CellOf(double value, double cell) { return int64_t(std::floor(value / cell)); }
-
-// A set of 64-bit keys by open addressing (a key of 0 is stored as 1).
-struct KeySet {
-    std::vector<uint64_t> slots = std::vector<uint64_t>(1 << 12, 0);
-    size_t used = 0;
-
-    bool Contains(uint64_t key) const {
-        key = key ? key : 1;
-        size_t mask = slots.size() - 1;
-        for (size_t i = size_t(key) & mask;; i = (i + 1) & mask) {
-            if (slots[i] == key) return true;
-            if (slots[i] == 0) return false;
-        }
-    }
-
-    bool Insert(uint64_t key) {
-        key = key ? key : 1;
-        if ((used + 1) * 2 > slots.size()) Grow();
-        size_t mask = slots.size() - 1;
-        for (size_t i = size_t(key) & mask;; i = (i + 1) & mask) {
-            if (slots[i] == key) return false;
-            if (slots[i] == 0) {
-                slots[i] = key;
-                ++used;
-                return true;
-            }
-        }
-    }
-
-    void Grow() {
-        std::vector<uint64_t> old(slots.size() * 2, 0);
-        old.swap(slots);
-        used = 0;
-        for (uint64_t key : old)
-            if (key) Insert(key);
-    }
-};
 
 // The player and the boxes after a frame: with the guards of that frame (they
 // patrol whatever the player does) all a frame step reads.
@@ -241,8 +194,8 @@ struct JudgedRoute {
 class Judge {
 public:
     Judge(const Level& level, const FramePacing& pacing, long frames)
-        : stage_(level, pacing, frames + long(GraceSeconds * FramesPerSecond(pacing)) + 2 * WindowReach),
-          grace_(long(GraceSeconds * FramesPerSecond(pacing))), longest_(frames) {}
+        : stage_(level, pacing, frames + long(ShiftGraceSeconds * FramesPerSecond(pacing)) + 2 * WindowReach),
+          grace_(long(ShiftGraceSeconds * FramesPerSecond(pacing))), longest_(frames) {}
 
     long Longest() const { return longest_; }
     Stage& GetStage() { return stage_; }
@@ -329,7 +282,7 @@ public:
         for (size_t f = 0; f < prefix.size(); ++f)
             if (stage_.Play(s, long(f), prefix[f]) != ObjectsContinue) return false;
         links_.assign(1, Link{-1, KeyNone});
-        settled_ = KeySet{};
+        settled_ = CellSet{};
         std::vector<Node> bucket{Node{s, int(prefix.size()), 0, prefix.empty() ? uint8_t(KeyNone) : prefix.back()}};
         long states = 0, pops = 0;
         for (int cost = 0; !bucket.empty(); ++cost) {
@@ -433,7 +386,7 @@ private:
     // more than width, those with most boxes burning and nearest their goal.
     std::vector<Node> Cut(std::vector<Node>& next, long width) {
         std::stable_sort(next.begin(), next.end(), [](const Node& a, const Node& b) { return a.frame < b.frame; });
-        KeySet cells;
+        CellSet cells;
         std::vector<Node> kept;
         for (const Node& n : next)
             if (cells.Insert(CoarseKey(n))) kept.push_back(n);
@@ -483,7 +436,7 @@ private:
     const Guide& guide_;
     double lowest_;
     std::vector<Link> links_;
-    KeySet settled_;
+    CellSet settled_;
     std::vector<Node> pending_;
 };
 

@@ -17,14 +17,6 @@ namespace {
 // hangs over nothing: letting go early or late falls past it for ever.
 const char* const DropLevel = "0 0\n100 350\n1\n0\n0\n0\n0\n0 500 400\n600 710\n";
 
-std::unique_ptr<Level> ReadFixture(const std::string& tag, const std::string& text) {
-    std::string dir = MakeScratchDir(tag);
-    WriteText(dir + "/level.txt", text);
-    auto level = std::make_unique<Level>();
-    EXPECT_TRUE(ReadLevel(dir, *level));
-    return level;
-}
-
 InputSequence HoldRightFor(long frames) {
     InputSequence inputs(size_t(frames), KeyRight);
     inputs.insert(inputs.end(), 100, KeyNone);
@@ -44,7 +36,7 @@ long FirstWinningRelease(const Level& level, const FramePacing& pacing) {
 }  // namespace
 
 TEST(Difficulty, ARouteAtTheEdgeOfItsWindowWinsOnlyWhenShiftedTowardIt) {
-    auto level = ReadFixture("drop", DropLevel);
+    auto level = ReadLevelFixture("drop", DropLevel);
     for (FramePacing pacing : {FramePacing{PacingHeadless, 0, 0}, FramePacing{PacingFixed, 30, 0},
                                FramePacing{PacingFixed, 60, 0}}) {
         long release = FirstWinningRelease(*level, pacing);
@@ -78,14 +70,14 @@ TEST(Difficulty, ARouteAtTheEdgeOfItsWindowWinsOnlyWhenShiftedTowardIt) {
 }
 
 TEST(Difficulty, ASolutionThatDoesNotWinIsMeasuredAsNotWinning) {
-    auto level = ReadFixture("drop-miss", DropLevel);
+    auto level = ReadLevelFixture("drop-miss", DropLevel);
     Difficulty d = MeasureDifficulty(*level, FramePacing{PacingFixed, 50, 0}, HoldRightFor(5));
     EXPECT_FALSE(d.wins);
     EXPECT_EQ(d.oneTrials + d.threeTrials + d.startTrials, 0);
 }
 
 TEST(Difficulty, EasingMovesATightReleaseIntoTheMiddleOfItsWindow) {
-    auto level = ReadFixture("drop-ease", DropLevel);
+    auto level = ReadLevelFixture("drop-ease", DropLevel);
     FramePacing pacing{PacingHeadless, 0, 0};
     long release = FirstWinningRelease(*level, pacing);
     ASSERT_GT(release, 0);
@@ -99,10 +91,10 @@ TEST(Difficulty, EasingMovesATightReleaseIntoTheMiddleOfItsWindow) {
 
 TEST(Difficulty, HeldKeysThatWinAreFoundAtEveryRate) {
     // An open floor with the exit to the right: holding Right wins.
-    auto open = ReadFixture("held-open", "0 0\n100 710\n1\n0\n0\n0\n0\n0 1000 760\n700 710\n");
+    auto open = ReadLevelFixture("held-open", "0 0\n100 710\n1\n0\n0\n0\n0\n0 1000 760\n700 710\n");
     // The same with a box behind the start: no one direction burns it and
     // reaches the exit.
-    auto boxed = ReadFixture("held-boxed", "0 0\n500 710\n1\n0\n0\n1\n0\n0 1000 760\n150 740\n850 710\n");
+    auto boxed = ReadLevelFixture("held-boxed", "0 0\n500 710\n1\n0\n0\n1\n0\n0 1000 760\n150 740\n850 710\n");
     for (int fps : {30, 40, 50, 60}) {
         EXPECT_EQ(HeldKeysThatWin(*open, fps), KeyRight) << fps;
         EXPECT_EQ(HeldKeysThatWin(*boxed, fps), -1) << fps;
@@ -113,7 +105,7 @@ TEST(Difficulty, HeldKeysThatWinAreFoundAtEveryRate) {
 // there; one that does not win where it comes from carries nothing.
 TEST(Difficulty, APortedRouteKeepsItsKeysAndWinsAtEveryRate) {
     // Burn the box behind the start, turn, hop the step to the exit's ledge.
-    auto level = ReadFixture("port", "0 0\n500 710\n2\n0\n0\n1\n0\n0 1000 760\n700 1000 700\n150 740\n850 650\n");
+    auto level = ReadLevelFixture("port", "0 0\n500 710\n2\n0\n0\n1\n0\n0 1000 760\n700 1000 700\n150 740\n850 650\n");
     const FramePacing from{PacingHeadless, 0, 0};
     InputSequence route(50, KeyLeft);
     route.insert(route.end(), 60, KeyRight);
@@ -144,8 +136,8 @@ TEST(Difficulty, APortedRouteKeepsItsKeysAndWinsAtEveryRate) {
 // Walking to and fro passes the time by coming back to ground already stood
 // on; burning a box on the way, hopping in place or standing still does not.
 TEST(Difficulty, WanderingIsCountedAsReturnsToGroundStoodOnWithNoBoxBurnt) {
-    auto open = ReadFixture("wander-open", "0 0\n500 710\n1\n0\n0\n0\n0\n0 1000 760\n950 610\n");
-    auto boxed = ReadFixture("wander-boxed", "0 0\n500 710\n1\n0\n0\n1\n0\n0 1000 760\n300 740\n950 610\n");
+    auto open = ReadLevelFixture("wander-open", "0 0\n500 710\n1\n0\n0\n0\n0\n0 1000 760\n950 610\n");
+    auto boxed = ReadLevelFixture("wander-boxed", "0 0\n500 710\n1\n0\n0\n1\n0\n0 1000 760\n300 740\n950 610\n");
     auto route = [](std::initializer_list<std::pair<int, uint8_t>> runs) {
         InputSequence inputs;
         for (auto [frames, keys] : runs) inputs.insert(inputs.end(), size_t(frames), keys);

@@ -25,18 +25,10 @@ const char* const StepsLevel =
 // The exit hangs far over the start, out of any jump's reach.
 const char* const OutOfReachLevel = "0 0\n100 710\n1\n0\n0\n0\n0\n0 1000 760\n500 100\n";
 
-std::unique_ptr<Level> ReadFixture(const std::string& tag, const std::string& text) {
-    std::string dir = MakeScratchDir(tag);
-    WriteText(dir + "/level.txt", text);
-    auto level = std::make_unique<Level>();
-    EXPECT_TRUE(ReadLevel(dir, *level));
-    return level;
-}
-
 }  // namespace
 
 TEST(KindRoute, FindsARouteWithNoFrameExactChangeWhereTheSolversHasSome) {
-    auto level = ReadFixture("kind-steps", StepsLevel);
+    auto level = ReadLevelFixture("kind-steps", StepsLevel);
     for (FramePacing pacing : {FramePacing{PacingHeadless, 0, 0}, FramePacing{PacingFixed, 30, 0},
                                FramePacing{PacingFixed, 40, 0}, FramePacing{PacingFixed, 60, 0}}) {
         SCOPED_TRACE(PacingName(pacing));
@@ -68,7 +60,7 @@ TEST(KindRoute, FindsARouteWithNoFrameExactChangeWhereTheSolversHasSome) {
 }
 
 TEST(KindRoute, CountsKeyChangesAndFrameExactChangesAsTheMeasureDoes) {
-    auto level = ReadFixture("kind-count", StepsLevel);
+    auto level = ReadLevelFixture("kind-count", StepsLevel);
     FramePacing pacing{PacingFixed, 50, 0};
     SolveResult solved;
     ASSERT_TRUE(SolveLevel(*level, pacing, SolveLimits{}, solved));
@@ -107,7 +99,7 @@ TEST(KindRoute, AWanderingRouteIsLessKindThanAnyOther) {
 }
 
 TEST(KindRoute, ALevelNoRouteWinsGivesNoRoute) {
-    auto level = ReadFixture("kind-none", OutOfReachLevel);
+    auto level = ReadLevelFixture("kind-none", OutOfReachLevel);
     KindLimits limits;
     limits.maxFrames = 300;
     limits.maxSeconds = 3;

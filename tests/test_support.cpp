@@ -1,5 +1,7 @@
 #include "tests/test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,9 +12,11 @@
 #include "platform/image_write.h"
 #include "platform/platform.h"
 #include "platform/process.h"
+#include "proof/replay.h"
 #include "render/image_io.h"
 #include "tests/build_paths.h"
 #include "tests/soak_script.h"
+#include "world/level.h"
 
 namespace fs = std::filesystem;
 
@@ -136,4 +140,15 @@ Pixels ReadCapture(const std::string& hostPath) {
     std::string why;
     if (ReadWholeFile(hostPath, bytes)) DecodeBmp(bytes.data(), bytes.size(), p.width, p.height, p.rgb, why);
     return p;
+}
+
+std::unique_ptr<Level> ReadLevelFixture(const std::string& tag, const std::string& text) {
+    std::string dir = MakeScratchDir(tag);
+    WriteText(dir + "/level.txt", text);
+    auto level = std::make_unique<Level>();
+    if (!ReadLevel(dir, *level)) {
+        ADD_FAILURE() << "the fixture level " << tag << " does not read";
+        return nullptr;
+    }
+    return level;
 }

@@ -1,6 +1,7 @@
 // Shared helpers of the tests: a headless GL context, scratch game folders and
 // runs of the real program entry in a child process.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,3 +61,8 @@ struct Pixels {
     std::vector<unsigned char> rgb;  // bottom row first
 };
 Pixels ReadCapture(const std::string& hostPath);
+
+struct Level;
+// A level read from the given level text, written as level.txt into a fresh
+// scratch folder named by tag (null, and a test failure, when it does not read).
+std::unique_ptr<Level> ReadLevelFixture(const std::string& tag, const std::string& text);
