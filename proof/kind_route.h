@@ -70,9 +70,11 @@ bool KinderThan(const RouteCost& a, const RouteCost& b);
 
 // The search for the fewest key changes from the start, the route's first
 // frames fixed to prefix: false when none is found within the limits. The
-// route found wins and ends on its winning frame.
+// route found wins and ends on its winning frame. A guide route, where given,
+// leads the search along the ground it covers.
 bool FewestChangesRoute(const Level& level, const FramePacing& pacing, const InputSequence& prefix,
-                        const KindLimits& limits, InputSequence& route, long& statesExplored);
+                        const KindLimits& limits, InputSequence& route, long& statesExplored,
+                        const InputSequence& guideRoute = {});
 
 // Moves key changes to the middle of their windows, joins and moves runs,
 // while the route gets kinder. The inputs must win; they end on the winning frame.

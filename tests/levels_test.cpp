@@ -119,16 +119,23 @@ TEST(Levels, CheckRefusesALevelWonByHeldKeysAndAProofThatLosesAtItsRate) {
 // The groups by the tool's own measure, at every rate a player meets, both
 // steady and at the headless pacing (whose first frame is shorter): every
 // Easy level scores below every Medium one and every Medium below every Hard
-// one, and no level outside Hard asks for a key change on one exact frame.
-// The headless pacing's table also places the old pack between Easy and
-// Medium and keeps each level in the editor's band of its group.
+// one, no level outside Hard asks for a key change on one exact frame, and
+// every Hard level's route is a person's: at most 3 changes on one exact
+// frame, at most 60 key changes, no wandering. The headless pacing's table
+// also keeps Hard hard (at most 15 % of the three-change shifts win), places
+// the old pack between Easy and Medium and keeps each level in the editor's
+// band of its group.
 TEST(Levels, EveryGroupHoldsItsRulesAtEveryRate) {
     for (const char* pacing : {"headless", "50", "30", "40", "60"}) {
         ToolRun run = RunLevelTool(std::string("difficulty '") + SourceDir + "/levels' --pacing " + pacing);
         EXPECT_EQ(run.out.find("does not win"), std::string::npos) << pacing << "\n" << run.out;
         EXPECT_NE(run.out.find("; bands apart"), std::string::npos) << pacing << "\n" << run.out;
         EXPECT_NE(run.out.find("one-frame key changes outside Hard: none"), std::string::npos) << pacing << "\n" << run.out;
+        EXPECT_NE(run.out.find("Hard over 3 frame-exact or 60 key changes, or wandering: none"), std::string::npos)
+            << pacing << "\n" << run.out;
         if (std::string(pacing) != "headless") continue;
+        EXPECT_NE(run.out.find("Hard with more than 15 % of the three-change shifts winning: none"), std::string::npos)
+            << run.out;
         EXPECT_EQ(run.exitCode, 0) << run.out;
         EXPECT_NE(run.out.find("between Easy and Medium"), std::string::npos) << run.out;
         EXPECT_EQ(run.out.find("not between"), std::string::npos) << run.out;

@@ -8,8 +8,8 @@
 //   leveltool tidy   <level folder> [--pacing P] [--inputs file] [--write] [--out file]
 //   leveltool ease   <level folder> [--pacing P] [--inputs file] [--rounds N] [--write] [--out file]
 //   leveltool port   <level folder> --pacing P [--from P] [--inputs file] [--rounds N] [--write] [--out file]
-//   leveltool kind   <level folder> --pacing P [--inputs file] [--max-seconds S] [--beam W] [--cell C]
-//                                   [--write] [--out file]
+//   leveltool kind   <level folder> --pacing P [--inputs file] [--prefix file] [--max-seconds S] [--beam W]
+//                                   [--cell C] [--write] [--out file]
 //   leveltool ghost  <level folder> [--out file]
 //   leveltool check  <levels folder or one level folder>
 //   leveltool difficulty <levels folder> [--pacing P]
@@ -70,7 +70,7 @@ struct Options {
     std::vector<std::string> words;
     FramePacing pacing{PacingHeadless, 0, StoredGhostClockStartMs};
     FramePacing from{PacingHeadless, 0, StoredGhostClockStartMs};  // port's source rate
-    std::string inputs, out, anchor, gameDir = GAME_DIR;
+    std::string inputs, out, anchor, prefix, gameDir = GAME_DIR;
     SolveLimits limits;
     bool write = false;
     std::vector<std::string> given;  // the options named on the command line
@@ -96,6 +96,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             }
         } else if (a == "--inputs" && hasValue) o.inputs = argv[++i];
         else if (a == "--out" && hasValue) o.out = argv[++i];
+        else if (a == "--prefix" && hasValue) o.prefix = argv[++i];
         else if (a == "--game-dir" && hasValue) o.gameDir = argv[++i];
         else if (a == "--max-frames" && hasValue) o.limits.maxFrames = std::atol(argv[++i]);
         else if (a == "--max-seconds" && hasValue) o.limits.maxSeconds = std::atof(argv[++i]);
@@ -331,8 +332,23 @@ int Kind(const Options& o) {
     if (Given(o, "--cell")) limits.cell = o.limits.cell;
     if (Given(o, "--guard-cell")) limits.guardCell = o.limits.guardCell;
     Difficulty before = MeasureDifficulty(level, o.pacing, stored);
+    std::vector<InputSequence> given{stored};
+    if (!o.prefix.empty()) {
+        // A route a person began: its first keys as given, the rest searched
+        // for the fewest key changes, then judged beside the others.
+        InputSequence prefix, route;
+        long states = 0;
+        if (!LoadSolution(o.prefix, prefix)) return 2;
+        if (FewestChangesRoute(level, o.pacing, prefix, limits, route, states, stored)) {
+            RouteCost cost = MeasureRouteCost(level, o.pacing, route);
+            std::printf("after the prefix: %d key changes, %d frame-exact, %ld frames\n", cost.keyChanges,
+                        cost.frameExact, cost.frames);
+            std::fputs(FormatInputs(route).c_str(), stdout);
+            given.push_back(route);
+        } else std::fprintf(stderr, "%s: nothing wins after the prefix %s\n", o.words[1].c_str(), o.prefix.c_str());
+    }
     KindResult result;
-    if (!FindKindRoute(level, o.pacing, {stored}, limits, result)) {
+    if (!FindKindRoute(level, o.pacing, given, limits, result)) {
         std::fprintf(stderr, "%s: no winning route found at %s\n", o.words[1].c_str(), PacingName(o.pacing).c_str());
         return 1;
     }
