@@ -19,5 +19,13 @@ void DrawLine(int x1, int y1, int x2, int y2);
 // Makes the colour (0..255 scale) current and opaque.
 Colour SetColour(Colour colour);
 Colour SetColourAndWidth(Colour colour, float width);
-// Light 3 as a yellow spot at (x, y) one unit above the drawing plane; lighting left off.
+// The dark modes' light: a yellow spot at (x, y) one unit above the drawing
+// plane, shining down with a 30 degree cone; SetupSpotLight places it and
+// ends the darkness. While the darkness is on, everything drawn here takes
+// the colour the spot and a dim ambient light give each corner, whatever
+// colour was set (fixed-function GL lighting with its default material, as
+// the game always lit it, worked out here so that every GL draws it alike).
 void SetupSpotLight(double x, double y);
+void StartDarkness();
+void EndDarkness();
+bool InDarkness();
