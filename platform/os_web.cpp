@@ -80,6 +80,8 @@ void PauseFor(int64_t ns) {
 }
 
 void LetSystemShow() {
+    // The page counts the pictures shown, for whoever drives it by frames.
+    EM_ASM({ Module.zorblatFrames = (Module.zorblatFrames || 0) + 1; });
     if (!pausedSinceShown) emscripten_sleep(0);
     pausedSinceShown = false;
 }
