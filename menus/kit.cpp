@@ -51,12 +51,9 @@ bool DrawCheckBox(CheckBox& box) {
     if (box.ticked) {
         // The line width stays at 2 afterwards.
         SetColourAndWidth(TickColour, TickWidth);
-        glBegin(GL_LINES);
-        glVertex2f(box.x + box.width / 4, box.y + box.height / 3);
-        glVertex2f(box.x + box.width / 2, box.y + 0.8 * box.height);
-        glVertex2f(box.x + box.width / 2, box.y + 0.8 * box.height);
-        glVertex2f(box.x + 3 * box.width / 4, box.y + box.height / 10);
-        glEnd();
+        DrawSegment(box.x + box.width / 4, box.y + box.height / 3, box.x + box.width / 2, box.y + 0.8 * box.height);
+        DrawSegment(box.x + box.width / 2, box.y + 0.8 * box.height, box.x + 3 * box.width / 4,
+                    box.y + box.height / 10);
     }
     SetColour(BoxLabel);
     PrintText(int(box.x + box.width), int(box.y + box.height), box.fontBase, box.label);

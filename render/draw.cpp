@@ -19,6 +19,8 @@ struct SpotLight {
     float direction[3] = {0, 0, -1};  // in eye space, unit length
 };
 SpotLight spot;
+// The width lines are drawn at (SetColourAndWidth).
+float lineWidth = 1;
 const float SceneAmbient = 0.2f * 0.2f;
 const float SpotAmbient = 1.0f * 0.2f;
 const float SpotDiffuse[3] = {1.0f * 0.8f, 1.0f * 0.8f, 0.0f * 0.8f};
@@ -221,11 +223,30 @@ void FillRect(int x1, int y1, int x2, int y2) {
 }
 
 void DrawLine(int x1, int y1, int x2, int y2) {
+    DrawSegment(x1, y1, x2, y2);
+}
+
+void DrawSegment(double x1, double y1, double x2, double y2) {
     glDisable(GL_TEXTURE_2D);
     Corners corners;
-    glBegin(GL_LINES);
-    corners.Vertex(x1, y1);
-    corners.Vertex(x2, y2);
+    float ax = float(x1), ay = float(y1), bx = float(x2), by = float(y2);
+    if (lineWidth <= 1) {
+        glBegin(GL_LINES);
+        corners.Vertex(ax, ay);
+        corners.Vertex(bx, by);
+        glEnd();
+        return;
+    }
+    // Widened across the minor axis: sideways for a line steeper than 45
+    // degrees, up and down for a flatter one.
+    float half = lineWidth / 2;
+    bool steep = std::fabs(by - ay) >= std::fabs(bx - ax);
+    float dx = steep ? half : 0, dy = steep ? 0 : half;
+    glBegin(GL_QUADS);
+    corners.Vertex(ax - dx, ay - dy);
+    corners.Vertex(ax + dx, ay + dy);
+    corners.Vertex(bx + dx, by + dy);
+    corners.Vertex(bx - dx, by - dy);
     glEnd();
 }
 
@@ -235,7 +256,7 @@ Colour SetColour(Colour c) {
 }
 
 Colour SetColourAndWidth(Colour c, float width) {
-    glLineWidth(width);
+    lineWidth = width;
     return SetColour(c);
 }
 

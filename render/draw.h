@@ -16,6 +16,11 @@ void DrawLayers(int x, int y, int w, int h, Texture* a, Texture* b, Texture* c, 
 void FillRect(int x1, int y1, int x2, int y2);
 // A line in the current colour and width.
 void DrawLine(int x1, int y1, int x2, int y2);
+// A line between any two points. Lines are drawn at the width last given to
+// SetColourAndWidth; one wider than a pixel is drawn as GL draws a wide line
+// that is not smoothed (a parallelogram whose ends lie along the line's
+// minor axis, here a quad: not every GL has wide lines).
+void DrawSegment(double x1, double y1, double x2, double y2);
 // Makes the colour (0..255 scale) current and opaque.
 Colour SetColour(Colour colour);
 Colour SetColourAndWidth(Colour colour, float width);

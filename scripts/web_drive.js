@@ -9,6 +9,7 @@
 //                          lets go after ms (default 50)
 //   shot <file.png>        saves what the page shows
 //   eval <js>              prints what a JavaScript expression gives
+//   reload                 loads the page again (the browser's storage stays)
 // Usage: node web_drive.js <chromium> <page url> <script file> <profile dir>
 'use strict';
 const { spawn } = require('child_process');
@@ -89,6 +90,9 @@ async function main() {
       const { data } = await Page.captureScreenshot({ format: 'png' });
       fs.writeFileSync(rest[0], Buffer.from(data, 'base64'));
       console.log(`shot ${rest[0]} at frame ${await frames()}`);
+    } else if (cmd === 'reload') {
+      await Page.reload({ ignoreCache: true });
+      await Page.loadEventFired();
     } else if (cmd === 'eval') {
       console.log(`eval ${JSON.stringify(await value(rest.join(' ')))}`);
     } else {
