@@ -255,6 +255,8 @@ Colour SetColour(Colour c) {
     return c;
 }
 
+float LineWidth() { return lineWidth; }
+
 Colour SetColourAndWidth(Colour c, float width) {
     lineWidth = width;
     return SetColour(c);

@@ -24,6 +24,8 @@ void DrawSegment(double x1, double y1, double x2, double y2);
 // Makes the colour (0..255 scale) current and opaque.
 Colour SetColour(Colour colour);
 Colour SetColourAndWidth(Colour colour, float width);
+// The width lines are drawn at now.
+float LineWidth();
 // The dark modes' light: a yellow spot at (x, y) one unit above the drawing
 // plane, shining down with a 30 degree cone; SetupSpotLight places it and
 // ends the darkness. While the darkness is on, everything drawn here takes
