@@ -10,6 +10,9 @@
 //   shot <file.png>        saves what the page shows
 //   eval <js>              prints what a JavaScript expression gives
 //   reload                 loads the page again (the browser's storage stays)
+//   viewport <w> <h>       makes the page that size (a 1000 x 920 page fits
+//                          the canvas at exactly 1000 x 800)
+//   canvasshot <file.png>  saves the canvas alone, at its size on the page
 // Usage: node web_drive.js <chromium> <page url> <script file> <profile dir>
 'use strict';
 const { spawn } = require('child_process');
@@ -24,6 +27,8 @@ const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--window-size=1100,1000', `--user-data-dir=${profile}`,
   '--remote-debugging-address=127.0.0.1', `--remote-debugging-port=${port}`];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+// More switches for Chromium, e.g. --disable-webgl to see the page without it.
+if (process.env.ZORBLAT_CHROMIUM_FLAGS) args.push(...process.env.ZORBLAT_CHROMIUM_FLAGS.split(/\s+/).filter(Boolean));
 args.push('about:blank');
 const browser = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe'] });
 const log = fs.createWriteStream(`${profile}.log`);
@@ -40,7 +45,7 @@ async function connect() {
 
 async function main() {
   const client = await connect();
-  const { Page, Runtime, Input, Log } = client;
+  const { Page, Runtime, Input, Emulation } = client;
   await Page.enable();
   await Runtime.enable();
   Runtime.consoleAPICalled(({ type, args: a }) => {
@@ -90,6 +95,16 @@ async function main() {
       const { data } = await Page.captureScreenshot({ format: 'png' });
       fs.writeFileSync(rest[0], Buffer.from(data, 'base64'));
       console.log(`shot ${rest[0]} at frame ${await frames()}`);
+    } else if (cmd === 'viewport') {
+      await Emulation.setDeviceMetricsOverride({ width: Number(rest[0]), height: Number(rest[1]),
+        deviceScaleFactor: 1, mobile: false });
+    } else if (cmd === 'canvasshot') {
+      const box = await value(`(() => { const r = Module.canvas.getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height]; })()`);
+      const { data } = await Page.captureScreenshot({ format: 'png',
+        clip: { x: box[0], y: box[1], width: box[2], height: box[3], scale: 1 } });
+      fs.writeFileSync(rest[0], Buffer.from(data, 'base64'));
+      console.log(`canvasshot ${rest[0]} ${box[2]} x ${box[3]} at frame ${await frames()}`);
     } else if (cmd === 'reload') {
       await Page.reload({ ignoreCache: true });
       await Page.loadEventFired();
