@@ -17,6 +17,16 @@ namespace {
 // Set by a pause; a present after none gives the browser its turn itself.
 bool pausedSinceShown = false;
 
+// The page's virtual clock (index.html?clock=virtual, for runs driven by
+// frames): time moves only when the game pauses or presents, a present
+// taking Module.zorblatPresentMs (1 unless set), as in the headless runs, so
+// a stored solution plays out as it does there.
+bool VirtualClock() {
+    static const bool on = EM_ASM_INT({ return Module.zorblatVirtualClock ? 1 : 0; }) != 0;
+    return on;
+}
+int64_t virtualNs = 0;
+
 }  // namespace
 
 long CurrentProcessId() { return long(getpid()); }
@@ -28,6 +38,7 @@ int RunProgram(const std::vector<std::string>&, const std::string&, const std::s
 bool ProcessRuns(long pid) { return pid == CurrentProcessId(); }
 
 int64_t MonotonicNanoseconds() {
+    if (VirtualClock()) return virtualNs;
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
@@ -76,12 +87,23 @@ bool SystemHasThreads() { return false; }
 // that it draws, plays and takes in events meanwhile.
 void PauseFor(int64_t ns) {
     pausedSinceShown = true;
+    if (VirtualClock()) {
+        virtualNs += ns > 0 ? ns : 0;
+        emscripten_sleep(0);
+        return;
+    }
     emscripten_sleep(unsigned(ns <= 0 ? 0 : (ns + 999999) / 1000000));
 }
 
 void LetSystemShow() {
-    // The page counts the pictures shown, for whoever drives it by frames.
-    EM_ASM({ Module.zorblatFrames = (Module.zorblatFrames || 0) + 1; });
+    // The page counts the pictures shown, for whoever drives it by frames,
+    // and hands it each one's number (its input for the next frame goes in
+    // before the game takes in events).
+    EM_ASM({
+        Module.zorblatFrames = (Module.zorblatFrames || 0) + 1;
+        if (Module.zorblatOnFrame) Module.zorblatOnFrame(Module.zorblatFrames);
+    });
+    if (VirtualClock()) virtualNs += int64_t(EM_ASM_DOUBLE({ return Module.zorblatPresentMs || 1; }) * 1e6);
     if (!pausedSinceShown) emscripten_sleep(0);
     pausedSinceShown = false;
 }

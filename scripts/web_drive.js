@@ -13,11 +13,36 @@
 //   viewport <w> <h>       makes the page that size (a 1000 x 920 page fits
 //                          the canvas at exactly 1000 x 800)
 //   canvasshot <file.png>  saves the canvas alone, at its size on the page
+//   query <?...>           as the first step: the page is opened with it
+//                          (?clock=virtual: the game's clock moves by frames)
+//   presentms <ms>         game time a present takes on the virtual clock
+//   schedule <file> <n>    input by frames, starting n pictures from now: the
+//                          file's lines are the headless runs' "+<frames>
+//                          mouse <x> <y>", "lbutton down|up" and
+//                          "key <NAME> down|up"; the page puts each in
+//                          just before its frame
+//   waitschedule           waits until every scheduled input went in
+//   waitpixel <x> <y> <r> <g> <b> [tolerance]
+//                          waits until the game's point (x, y) shows that colour
 // Usage: node web_drive.js <chromium> <page url> <script file> <profile dir>
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
 const CDP = require('chrome-remote-interface');
+const zlib = require('zlib');
+
+// The colour of a 1 x 1 PNG (a one-pixel row needs no filter undone).
+function pixelOf(png) {
+  let at = 8, idat = [], colourType = 2;
+  while (at < png.length) {
+    const length = png.readUInt32BE(at), type = png.toString('ascii', at + 4, at + 8);
+    if (type === 'IHDR') colourType = png[at + 17];
+    if (type === 'IDAT') idat.push(png.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  return colourType === 2 || colourType === 6 ? [raw[1], raw[2], raw[3]] : [raw[1], raw[1], raw[1]];
+}
 
 const [chromium, url, scriptFile, profile] = process.argv.slice(2);
 const port = 9300 + (process.pid % 500);
@@ -43,6 +68,45 @@ async function connect() {
   throw new Error('Chromium did not open its DevTools port');
 }
 
+// Runs in the page: from frame `start` on, puts each scheduled input in as
+// a DOM event where SDL listens, in the present before its frame.
+function installSchedule(events, start) {
+  const keys = { RIGHT: ['ArrowRight', 39], LEFT: ['ArrowLeft', 37], UP: ['ArrowUp', 38],
+    DOWN: ['ArrowDown', 40], SPACE: [' ', 32], ESCAPE: ['Escape', 27] };
+  let next = 0, x = 0, y = 0;
+  const canvas = Module.canvas;
+  function point() {
+    const r = canvas.getBoundingClientRect();
+    return { clientX: r.left + (x + 0.5) * r.width / 1000, clientY: r.top + (y + 0.5) * r.height / 800 };
+  }
+  function withCodes(e, code) {
+    Object.defineProperty(e, 'keyCode', { get: () => code });
+    Object.defineProperty(e, 'which', { get: () => code });
+    return e;
+  }
+  Module.zorblatScheduleDone = events.length === 0;
+  Module.zorblatOnFrame = function (frame) {
+    while (next < events.length && start + events[next][0] <= frame) {
+      const [, what, a, b] = events[next++];
+      if (what === 'mouse') {
+        x = Number(a); y = Number(b);
+        canvas.dispatchEvent(new MouseEvent('mousemove', { bubbles: true, ...point() }));
+      } else if (what === 'lbutton') {
+        canvas.dispatchEvent(new MouseEvent(a === 'down' ? 'mousedown' : 'mouseup',
+          { bubbles: true, button: 0, buttons: a === 'down' ? 1 : 0, ...point() }));
+      } else if (what === 'key') {
+        const [name, code] = keys[a] || [a.toLowerCase(), a.toUpperCase().charCodeAt(0)];
+        const domCode = name.startsWith('Arrow') || name === 'Escape' ? name : name === ' ' ? 'Space'
+          : `Key${a.toUpperCase()}`;
+        window.dispatchEvent(withCodes(new KeyboardEvent(b === 'down' ? 'keydown' : 'keyup',
+          { key: name, code: domCode, bubbles: true }), code));
+      }
+    }
+    if (next >= events.length) Module.zorblatScheduleDone = true;
+  };
+  return true;
+}
+
 async function main() {
   const client = await connect();
   const { Page, Runtime, Input, Emulation } = client;
@@ -54,14 +118,15 @@ async function main() {
   Runtime.exceptionThrown(({ exceptionDetails }) => {
     console.log(`page exception: ${exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text}`);
   });
-  await Page.navigate({ url });
+  const steps = fs.readFileSync(scriptFile, 'utf8').split('\n').map((l) => l.trim())
+    .filter((l) => l && !l.startsWith('#'));
+  let query = '';
+  if (steps.length && steps[0].startsWith('query ')) query = steps.shift().slice(6).trim();
+  await Page.navigate({ url: url + query });
   await Page.loadEventFired();
   const value = async (expr) => (await Runtime.evaluate({ expression: expr, returnByValue: true })).result.value;
   const frames = async () => (await value('(window.Module && Module.zorblatFrames) || 0'));
-  const lines = fs.readFileSync(scriptFile, 'utf8').split('\n');
-  for (const raw of lines) {
-    const line = raw.trim();
-    if (!line || line.startsWith('#')) continue;
+  for (const line of steps) {
     const [cmd, ...rest] = line.split(/\s+/);
     const started = Date.now();
     if (cmd === 'frames') {
@@ -105,6 +170,38 @@ async function main() {
         clip: { x: box[0], y: box[1], width: box[2], height: box[3], scale: 1 } });
       fs.writeFileSync(rest[0], Buffer.from(data, 'base64'));
       console.log(`canvasshot ${rest[0]} ${box[2]} x ${box[3]} at frame ${await frames()}`);
+    } else if (cmd === 'waitpixel') {
+      const [gx, gy, r, g, b, tolerance] = rest.map(Number);
+      const near = (c) => Math.abs(c[0] - r) <= (tolerance || 0) && Math.abs(c[1] - g) <= (tolerance || 0) &&
+        Math.abs(c[2] - b) <= (tolerance || 0);
+      for (;;) {
+        const box = await value(`(() => { const r = Module.canvas.getBoundingClientRect();
+          return [r.left, r.top, r.width, r.height]; })()`);
+        const { data } = await Page.captureScreenshot({ format: 'png', clip: {
+          x: box[0] + gx * box[2] / 1000, y: box[1] + gy * box[3] / 800, width: 1, height: 1, scale: 1 } });
+        if (near(pixelOf(Buffer.from(data, 'base64')))) break;
+        if (Date.now() - started > 600000) throw new Error(`${line}: never shown`);
+        await sleep(100);
+      }
+    } else if (cmd === 'presentms') {
+      await value(`Module.zorblatPresentMs = ${Number(rest[0])}`);
+    } else if (cmd === 'schedule') {
+      const events = [];
+      let at = 0;
+      for (const l of fs.readFileSync(rest[0], 'utf8').split('\n')) {
+        const m = /^\+(\d+)\s+(.*)$/.exec(l.trim());
+        if (!m) continue;
+        at += Number(m[1]);
+        events.push([at, ...m[2].split(/\s+/)]);
+      }
+      const start = (await frames()) + Number(rest[1] || 2);
+      await value(`(${installSchedule.toString()})(${JSON.stringify(events)}, ${start})`);
+      console.log(`schedule ${rest[0]}: ${events.length} inputs from frame ${start}`);
+    } else if (cmd === 'waitschedule') {
+      while (!(await value('Module.zorblatScheduleDone'))) {
+        if (Date.now() - started > 600000) throw new Error(`${line}: the schedule did not run out`);
+        await sleep(100);
+      }
     } else if (cmd === 'reload') {
       await Page.reload({ ignoreCache: true });
       await Page.loadEventFired();
