@@ -22,6 +22,7 @@
 //                          "key <NAME> down|up"; the page puts each in
 //                          just before its frame
 //   waitschedule           waits until every scheduled input went in
+//   copy <page file> <file>   copies a file of the page's file system out
 //   waitpixel <x> <y> <r> <g> <b> [tolerance]
 //                          waits until the game's point (x, y) shows that colour
 // Usage: node web_drive.js <chromium> <page url> <script file> <profile dir>
@@ -183,6 +184,10 @@ async function main() {
         if (Date.now() - started > 600000) throw new Error(`${line}: never shown`);
         await sleep(100);
       }
+    } else if (cmd === 'copy') {
+      const bytes = await value(`Array.from(FS.readFile(${JSON.stringify(rest[0])}))`);
+      fs.writeFileSync(rest[1], Buffer.from(bytes));
+      console.log(`copied ${rest[0]} (${bytes.length} bytes) to ${rest[1]}`);
     } else if (cmd === 'presentms') {
       await value(`Module.zorblatPresentMs = ${Number(rest[0])}`);
     } else if (cmd === 'schedule') {
