@@ -104,6 +104,12 @@ void LetSystemShow() {
         if (Module.zorblatOnFrame) Module.zorblatOnFrame(Module.zorblatFrames);
     });
     if (VirtualClock()) virtualNs += int64_t(EM_ASM_DOUBLE({ return Module.zorblatPresentMs || 1; }) * 1e6);
+    // A driver may hold the game on the picture just shown (to take it).
+    while (EM_ASM_INT({
+        Module.zorblatHolding = !!Module.zorblatHold;
+        return Module.zorblatHold ? 1 : 0;
+    }))
+        emscripten_sleep(20);
     if (!pausedSinceShown) emscripten_sleep(0);
     pausedSinceShown = false;
 }

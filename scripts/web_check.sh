@@ -5,7 +5,8 @@
 # headless runs). The player's ghost must be byte for byte the Linux one, and
 # the level screen's and the win screen's pictures the Linux captures' (each
 # channel within 1; a few pixels of the level screen's ghost preview round
-# otherwise on SwiftShader).
+# otherwise on SwiftShader). Then level 1 in the "Darkness" mode: its 30th
+# frame, lit by the spot over the punk, must be the Linux one's.
 # With ZORBLAT_WEB_BUILT=1 build-web/ is taken as it is.
 set -eu
 cd "$(dirname "$0")/.."
@@ -21,30 +22,43 @@ out=$driver/check
 rm -rf "$out"
 mkdir -p "$out"
 
-# The web run.
+# The web runs.
 bash scripts/web_drive.sh scripts/web_win1.steps
 cp "$driver/shots/win1_level_screen.png" "$driver/shots/win1_result.png" "$driver/shots/win1_ghost.pg" "$out/"
+bash scripts/web_drive.sh scripts/web_dark1.steps
+cp "$driver/shots/dark1_frame30.png" "$out/"
 
-# The Linux run: the headless harness on a copy of the game folder with no
-# profile and no player's ghosts.
-game=$out/linux-game
-cp -r build/game "$game"
-rm -f "$game/Data/settings.save" "$game/Data/preferences.txt"
-find "$game/Data/levels" -name ghost.pg -delete
+# The Linux runs: the headless harness on a fresh copy of the game folder
+# with no profile and no player's ghosts.
 here=$PWD
-{
-  # "Fast Loading", its fire thinned at a second a present.
+fresh_game() {
+  rm -rf "$out/linux-game"
+  cp -r build/game "$out/linux-game"
+  rm -f "$out/linux-game/Data/settings.save" "$out/linux-game/Data/preferences.txt"
+  find "$out/linux-game/Data/levels" -name ghost.pg -delete
+}
+click() { echo "+$1 mouse $2 $3"; echo "+0 lbutton down"; echo "+50ms lbutton up"; }
+# "Fast Loading", its fire thinned at a second a present, to the main menu.
+to_main_menu() {
   echo "0 waitpixel 610 555 150 150 150"
-  echo "+1 mouse 750 580"; echo "+0 lbutton down"; echo "+50ms lbutton up"
+  click 1 750 580
   echo "+0 step 1000"
   echo "+0 waitpixel 404 629 150 150 150"
   echo "+0 step 1"
-  # "Play", the pack, level 1.
-  echo "+1 mouse 500 150"; echo "+0 lbutton down"; echo "+50ms lbutton up"
-  echo "+2 mouse 500 250"; echo "+0 lbutton down"; echo "+50ms lbutton up"
+}
+# "Play", the pack, level 1's screen.
+to_level_screen() {
+  click 1 500 150
+  click 2 500 250
   echo "+0 waitpixel 404 29 150 150 150"
-  echo "+1 mouse 500 50"; echo "+0 lbutton down"; echo "+50ms lbutton up"
+  click 1 500 50
   echo "+0 waitpixel 784 744 150 150 150"
+}
+game=$out/linux-game
+fresh_game
+{
+  to_main_menu
+  to_level_screen
   echo "+1 capture $here/$out/linux_level_screen.bmp"
   # A capture holds back the input of its own frame until it is shown, and
   # the lines after that input count from the frame it was meant for: the
@@ -56,6 +70,23 @@ here=$PWD
   echo "+1 close"
 } >"$out/linux.script"
 build/headless_game --dir "$game" --script "$out/linux.script" --max-frames 20000 --intro manual
+fresh_game
+{
+  to_main_menu
+  # "Options", "Darkness", "Back"; level 1, walking right, its 30th frame
+  # (web_dark1.schedule holds the page on the same one).
+  click 1 500 250
+  echo "+0 waitpixel 104 574 150 150 150"
+  click 1 62 362
+  click 2 70 765
+  echo "+0 waitpixel 404 629 150 150 150"
+  to_level_screen
+  echo "+1 mouse 880 765"; echo "+0 lbutton down"; echo "+0 key RIGHT down"; echo "+1 lbutton up"
+  echo "+29 capture $here/$out/linux_dark30.bmp"
+  echo "+1 key RIGHT up"
+  echo "+1 close"
+} >"$out/linux_dark.script"
+build/headless_game --dir "$game" --script "$out/linux_dark.script" --max-frames 20000 --intro manual
 
 failed=0
 if cmp -s "$out/linux_ghost.pg" "$out/win1_ghost.pg"; then
@@ -66,5 +97,6 @@ else
 fi
 python3 scripts/web_compare.py "$out/linux_level_screen.bmp" "$out/win1_level_screen.png" 1 100 || failed=1
 python3 scripts/web_compare.py "$out/linux_result.bmp" "$out/win1_result.png" 1 0 || failed=1
+python3 scripts/web_compare.py "$out/linux_dark30.bmp" "$out/dark1_frame30.png" 1 0 || failed=1
 echo "web_check: $([ $failed -eq 0 ] && echo passed || echo FAILED) in $(( $(date +%s) - start )) s"
 exit $failed

@@ -20,8 +20,11 @@
 //                          file's lines are the headless runs' "+<frames>
 //                          mouse <x> <y>", "lbutton down|up" and
 //                          "key <NAME> down|up"; the page puts each in
-//                          just before its frame
+//                          just before its frame; "hold" there stops the
+//                          game on the picture just shown, until "release"
 //   waitschedule           waits until every scheduled input went in
+//   waithold               waits until a scheduled hold stops the game
+//   release                lets a held game go on
 //   copy <page file> <file>   copies a file of the page's file system out
 //   waitpixel <x> <y> <r> <g> <b> [tolerance]
 //                          waits until the game's point (x, y) shows that colour
@@ -92,6 +95,9 @@ function installSchedule(events, start) {
       if (what === 'mouse') {
         x = Number(a); y = Number(b);
         canvas.dispatchEvent(new MouseEvent('mousemove', { bubbles: true, ...point() }));
+      } else if (what === 'hold') {
+        Module.zorblatHold = true;
+        break;
       } else if (what === 'lbutton') {
         canvas.dispatchEvent(new MouseEvent(a === 'down' ? 'mousedown' : 'mouseup',
           { bubbles: true, button: 0, buttons: a === 'down' ? 1 : 0, ...point() }));
@@ -207,6 +213,13 @@ async function main() {
         if (Date.now() - started > 600000) throw new Error(`${line}: the schedule did not run out`);
         await sleep(100);
       }
+    } else if (cmd === 'waithold') {
+      while (!(await value('!!Module.zorblatHolding'))) {
+        if (Date.now() - started > 600000) throw new Error(`${line}: the game was not held`);
+        await sleep(50);
+      }
+    } else if (cmd === 'release') {
+      await value('Module.zorblatHold = false');
     } else if (cmd === 'reload') {
       await Page.reload({ ignoreCache: true });
       await Page.loadEventFired();
