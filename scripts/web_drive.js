@@ -158,8 +158,10 @@ async function main() {
     } else if (cmd === 'key') {
       const key = rest[0];
       const codes = { ArrowUp: 38, ArrowDown: 40, ArrowLeft: 37, ArrowRight: 39, Escape: 27, Enter: 13, ' ': 32 };
-      const vk = codes[key] || key.toUpperCase().charCodeAt(0);
-      const code = key.startsWith('Arrow') || key === 'Escape' || key === 'Enter' ? key : `Key${key.toUpperCase()}`;
+      const fkey = /^F(\d+)$/.exec(key);
+      const vk = codes[key] || (fkey ? 111 + Number(fkey[1]) : key.toUpperCase().charCodeAt(0));
+      const code = key.startsWith('Arrow') || key === 'Escape' || key === 'Enter' || fkey ? key
+        : `Key${key.toUpperCase()}`;
       await Input.dispatchKeyEvent({ type: 'rawKeyDown', key, code, windowsVirtualKeyCode: vk });
       await sleep(Number(rest[1] || 50));
       await Input.dispatchKeyEvent({ type: 'keyUp', key, code, windowsVirtualKeyCode: vk });
