@@ -6,7 +6,8 @@
 # the level screen's and the win screen's pictures the Linux captures' (each
 # channel within 1; a few pixels of the level screen's ghost preview round
 # otherwise on SwiftShader). Then level 1 in the "Darkness" mode: its 30th
-# frame, lit by the spot over the punk, must be the Linux one's.
+# frame, lit by the spot over the punk, must be the Linux one's. The saves
+# must outlive a reload, and a refused one must be said once on the page.
 # With ZORBLAT_WEB_BUILT=1 build-web/ is taken as it is.
 set -eu
 cd "$(dirname "$0")/.."
@@ -27,6 +28,9 @@ bash scripts/web_drive.sh scripts/web_win1.steps
 cp "$driver/shots/win1_level_screen.png" "$driver/shots/win1_result.png" "$driver/shots/win1_ghost.pg" "$out/"
 bash scripts/web_drive.sh scripts/web_dark1.steps
 cp "$driver/shots/dark1_frame30.png" "$out/"
+# The profile outlives a reload; a storage that refuses writes is said once.
+bash scripts/web_drive.sh scripts/web_saves.steps
+bash scripts/web_drive.sh scripts/web_store.steps
 
 # The Linux runs: the headless harness on a fresh copy of the game folder
 # with no profile and no player's ghosts.

@@ -9,6 +9,7 @@
 //                          lets go after ms (default 50)
 //   shot <file.png>        saves what the page shows
 //   eval <js>              prints what a JavaScript expression gives
+//   expect <js>            fails the run unless the expression is true
 //   reload                 loads the page again (the browser's storage stays)
 //   viewport <w> <h>       makes the page that size (a 1000 x 920 page fits
 //                          the canvas at exactly 1000 x 800)
@@ -225,6 +226,9 @@ async function main() {
     } else if (cmd === 'reload') {
       await Page.reload({ ignoreCache: true });
       await Page.loadEventFired();
+    } else if (cmd === 'expect') {
+      if ((await value(rest.join(' '))) !== true) throw new Error(`${line}: not so`);
+      console.log(`expect ${rest.join(' ')}: so`);
     } else if (cmd === 'eval') {
       console.log(`eval ${JSON.stringify(await value(rest.join(' ')))}`);
     } else {
