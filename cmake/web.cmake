@@ -14,11 +14,12 @@ add_dependencies(game_data game_images)
 
 # The game's screens are loops that block; asyncify lets them hand the
 # browser its turn at every pause and present (platform/os_web.cpp).
-# The page (web/index.html) mounts the save folder and starts the audio.
+# The page (web/index.html) mounts the save folder and starts the audio;
+# "Exit" ends the program, and the page says so.
 set_target_properties(zorblat PROPERTIES SUFFIX .js)
 target_link_options(zorblat PRIVATE -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sFORCE_FILESYSTEM=1 -lidbfs.js
-  -sEXIT_RUNTIME=0 -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+  -sEXIT_RUNTIME=1 -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web_library_funcs.json)
 # SDL's audio and its callbacks need these of emscripten's library; the
 # names start with '$', which a build command line would eat, so they come
