@@ -51,6 +51,7 @@ stage() {
   stage_start=$t
 }
 die() { echo "web_deps: $*" >&2; exit 1; }
+. "$(dirname "$0")/debian_sources.sh"
 
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
@@ -73,30 +74,6 @@ for t in emcc emcmake emmake dpkg-source; do
 done
 
 # --- Versions ----------------------------------------------------------------
-# Prints "<source package> <source version>" for a binary package: the
-# installed one if there is one, else apt's candidate.
-source_of() {
-  local pkg=$1 status ver src line
-  status=$(dpkg-query -W -f='${Status}|${source:Package}|${source:Version}' "$pkg" 2>/dev/null || true)
-  if [[ $status == "install ok installed|"* ]]; then
-    IFS='|' read -r _ src ver <<<"$status"
-    echo "$src $ver"
-    return
-  fi
-  ver=$(apt-cache policy "$pkg" 2>/dev/null | awk '/Candidate:/ {print $2}')
-  if [ -z "$ver" ] || [ "$ver" = "(none)" ]; then
-    return
-  fi
-  line=$(apt-cache show "$pkg=$ver" 2>/dev/null | awk '/^Source:/ {sub(/^Source: */, ""); print; exit}')
-  src=${line%% *}
-  [ -n "$src" ] || src=$pkg
-  if [[ $line == *"("*")"* ]]; then
-    ver=${line#*(}
-    ver=${ver%%)*}
-  fi
-  echo "$src $ver"
-}
-
 stage versions
 sdl_src=$(source_of libsdl2-dev)
 mix_src=$(source_of libsdl2-mixer-dev)
@@ -116,8 +93,7 @@ read -r mix_pkg mix_ver <<<"$mix_src"
 read -r ft_pkg ft_ver <<<"$ft_src"
 echo "web_deps: SDL2 from $sdl_pkg $sdl_ver, SDL2_mixer from $mix_pkg $mix_ver, FreeType from $ft_pkg $ft_ver"
 
-# Source package files are named without the epoch; so are the folders.
-file_version() { echo "${1#*:}"; }
+# Folders are named by version without the epoch (file_version).
 sdl_prefix=$deps/sdl2-$(file_version "$sdl_ver")
 mix_prefix=$deps/sdl2-mixer-$(file_version "$mix_ver")-on-sdl2-$(file_version "$sdl_ver")
 ft_prefix=$deps/freetype-$(file_version "$ft_ver")
@@ -140,21 +116,6 @@ sdl_recipe="$sdl_pkg $sdl_ver | $compiler $cflags | ${sdl_cmake[*]}"
 ft_recipe="$ft_pkg $ft_ver | $compiler $cflags | ${ft_cmake[*]}"
 mix_recipe="$mix_pkg $mix_ver | $compiler $cflags | ${mix_cmake[*]} | on $sdl_pkg $sdl_ver"
 
-# A stamp is its recipe on the first line, then the checksums of the files
-# that stand for the library.
-stamp_ok() { # stamp recipe files...
-  local stamp=$1 recipe=$2
-  shift 2
-  [ -f "$stamp" ] && [ "$(head -n 1 "$stamp")" = "$recipe" ] || return 1
-  [ "$(tail -n +2 "$stamp" | wc -l)" -eq $# ] || return 1
-  (cd / && tail -n +2 "$stamp" | sha256sum --check --status) 2>/dev/null
-}
-write_stamp() { # stamp recipe files...
-  local stamp=$1 recipe=$2
-  shift 2
-  { echo "$recipe"; sha256sum "$@"; } >"$stamp.new"
-  mv "$stamp.new" "$stamp"
-}
 sdl_files=("$sdl_prefix/lib/libSDL2.a" "$sdl_prefix/include/SDL2/SDL.h")
 ft_files=("$ft_prefix/lib/libfreetype.a" "$ft_prefix/include/freetype2/ft2build.h")
 mix_files=("$mix_prefix/lib/libSDL2_mixer.a" "$mix_prefix/include/SDL2/SDL_mixer.h")
@@ -173,7 +134,6 @@ stamp_ok "$ft_prefix/.stamp" "$ft_recipe" "${ft_files[@]}" && need_ft=0
 [ $need_mix -eq 0 ] || stale "$mix_prefix/.stamp" SDL2_mixer
 
 # --- Fetch -------------------------------------------------------------------
-dsc_of() { echo "$deps/src/${1}_$(file_version "$2").dsc"; }
 
 fetch_list=()
 [ $need_sdl -eq 1 ] && [ ! -f "$(dsc_of "$sdl_pkg" "$sdl_ver")" ] && fetch_list+=("$sdl_pkg=$sdl_ver")
@@ -181,54 +141,10 @@ fetch_list=()
 [ $need_ft -eq 1 ] && [ ! -f "$(dsc_of "$ft_pkg" "$ft_ver")" ] && fetch_list+=("$ft_pkg=$ft_ver")
 if [ ${#fetch_list[@]} -gt 0 ]; then
   stage fetch
-  apt_dir=$deps/apt
-  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" \
-    "$apt_dir/cache/archives/partial" "$apt_dir/apt.conf.d" "$deps/src"
-  cat >"$apt_dir/sources.list.d/bookworm-src.sources" <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-  # The machine's apt settings (proxy, date checks) still hold, but not its
-  # update hooks, which refresh the machine's own caches.
-  rm -f "$apt_dir/apt.conf.d/"*
-  cp /etc/apt/apt.conf.d/* "$apt_dir/apt.conf.d/" 2>/dev/null || true
-  cat >"$apt_dir/apt.conf.d/zz-private-no-hooks" <<'EOF'
-#clear APT::Update::Pre-Invoke;
-#clear APT::Update::Post-Invoke;
-#clear APT::Update::Post-Invoke-Success;
-EOF
-  printf 'Dir::Etc::Parts "%s";\n' "$apt_dir/apt.conf.d" >"$apt_dir/apt.conf"
-  apt_opts=(-o Dir::Etc::SourceList=/dev/null
-    -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-    -o "Dir::State::Lists=$apt_dir/lists"
-    -o "Dir::Cache=$apt_dir/cache"
-    -o "Dir::Cache::archives=$apt_dir/cache/archives")
-  [ "$(id -u)" -eq 0 ] && apt_opts+=(-o APT::Sandbox::User=root)
-  APT_CONFIG=$apt_dir/apt.conf apt-get "${apt_opts[@]}" -q update
-  (cd "$deps/src" &&
-    APT_CONFIG=$apt_dir/apt.conf apt-get "${apt_opts[@]}" -q source --download-only "${fetch_list[@]}")
-  for p in "${fetch_list[@]}"; do
-    [ -f "$(dsc_of "${p%%=*}" "${p#*=}")" ] || die "apt-get source did not bring $p"
-  done
+  fetch_sources "${fetch_list[@]}"
 fi
 
 # --- Build -------------------------------------------------------------------
-unpack() { # pkg version
-  local dir
-  dir=$deps/src/$1-$(file_version "$2")
-  rm -rf "$dir"
-  dpkg-source --no-check -x "$(dsc_of "$1" "$2")" "$dir" >&2
-  echo "$dir"
-}
 
 # Configures, builds and installs one CMake project with emscripten.
 cmake_build() { # name src build prefix options...
