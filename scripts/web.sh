@@ -38,4 +38,4 @@ cp build-emscripten/zorblat.data build-emscripten/zorblat-data.js "$out/"
 raw=$(du -cb "$out"/* | tail -n 1 | cut -f1)
 packed=0
 for f in "$out"/*; do packed=$(( packed + $(gzip -9c "$f" | wc -c) )); done
-echo "web: $out ($(( raw / 1024 )) kB, $(( packed / 1024 )) kB gzip-compressed) in $(( $(date +%s) - start )) s"
+echo "web: $out ($(( raw / 1000 )) kB, $(( packed / 1000 )) kB compressed by gzip -9) in $(( $(date +%s) - start )) s"
