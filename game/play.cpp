@@ -41,7 +41,7 @@ AttemptState StartAttempt(const Level& level) {
 bool PlayFrame(Level& level, const Skin& skin, const Settings& settings, double startTime, AttemptState& a,
                int& menuReturnCount, std::vector<GhostFrame>& run, int& outcome) {
     bool dark = DarkMode(settings.lightingMode);
-    if (dark) glEnable(GL_LIGHTING);
+    if (dark) StartDarkness();
     if (skin.backgroundTexture) DrawStretched(0, 0, LevelWidth, LevelHeight, skin.backgroundTexture);
 
     FrameInput keys;

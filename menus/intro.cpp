@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/fonts.h"
 #include "platform/platform.h"
+#include "platform/side_work.h"
 #include "render/draw.h"
 #include "render/image_io.h"
 
@@ -165,8 +165,8 @@ void MakeSparkTexture(FireDots& dots, float pointSize) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, DotTextureSize, DotTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     dots.sparkSize = pointSize;
 }
 
@@ -251,15 +251,11 @@ const int LoadingFontHeight = 60, LoadingFontWidth = 20;
 // What PreloadIntro makes on its two threads; the game's thread looks at
 // each one's work only after joining it.
 struct Preload {
-    std::thread background;  // reads and decodes the background
-    std::thread fonts;       // makes the glyphs of the intro's fonts
+    SideWork background;  // reads and decodes the background
+    SideWork fonts;       // makes the glyphs of the intro's fonts
     std::unique_ptr<unsigned char[]> rgba;  // the background's pixels, as a texture keeps them
     int width = 0;
     int height = 0;
-    ~Preload() {
-        for (std::thread* t : {&background, &fonts})
-            if (t->joinable()) t->join();
-    }
 };
 
 Preload& ThePreload() {
@@ -271,10 +267,10 @@ Preload& ThePreload() {
 
 void PreloadIntro() {
     Preload& p = ThePreload();
-    for (std::thread* t : {&p.background, &p.fonts})
-        if (t->joinable()) t->join();
+    p.background.Wait();
+    p.fonts.Wait();
     p.rgba.reset();
-    p.background = std::thread([&p] {
+    p.background.Start([&p] {
         std::vector<unsigned char> bytes, rgb;
         std::string why;
         if (!ReadWholeFile(MapGamePath(BackgroundFile), bytes) ||
@@ -289,7 +285,7 @@ void PreloadIntro() {
             p.rgba[4 * i + 3] = 255;
         }
     });
-    p.fonts = std::thread([] {
+    p.fonts.Start([] {
         RasterizeFontGlyphs(ButtonFace, QuestionFontHeight, QuestionFontWidth, 0, false);
         RasterizeFontGlyphs(ButtonFace, ButtonFontHeight, ButtonFontWidth, 0, false);
         RasterizeFontGlyphs(ButtonFace, LoadingFontHeight, LoadingFontWidth, 0, false);
@@ -298,7 +294,7 @@ void PreloadIntro() {
 
 void LoadIntroBackground(IntroScreen& screen) {
     Preload& p = ThePreload();
-    if (p.background.joinable()) p.background.join();
+    p.background.Wait();
     // A background the thread could not read is loaded here, to be reported
     // as any missing picture is.
     screen.background = p.rgba ? AdoptTexture(p.width, p.height, p.rgba.release()) : LoadBitmap(BackgroundFile);
@@ -306,7 +302,7 @@ void LoadIntroBackground(IntroScreen& screen) {
 
 void LoadIntroRest(IntroScreen& screen) {
     Preload& p = ThePreload();
-    if (p.fonts.joinable()) p.fonts.join();
+    p.fonts.Wait();
     screen.questionFont = MakeFontLists(ButtonFace, QuestionFontHeight, QuestionFontWidth, 0, false, false, false);
     CreateButton(screen.fastLoading, 600, 550, 300, 60, 65, 40, "Fast Loading");
     CreateButton(screen.coolFire, 100, 550, 300, 60, 85, 40, "Cool Fire");

@@ -22,10 +22,10 @@ const double BackLabelDx = 10, BackLabelDy = 35;
 void FillRectD(double x1, double y1, double x2, double y2) {
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_QUADS);
-    glVertex2d(x1, y1);
-    glVertex2d(x1, y2);
-    glVertex2d(x2, y2);
-    glVertex2d(x2, y1);
+    glVertex2f(x1, y1);
+    glVertex2f(x1, y2);
+    glVertex2f(x2, y2);
+    glVertex2f(x2, y1);
     glEnd();
 }
 
@@ -51,12 +51,9 @@ bool DrawCheckBox(CheckBox& box) {
     if (box.ticked) {
         // The line width stays at 2 afterwards.
         SetColourAndWidth(TickColour, TickWidth);
-        glBegin(GL_LINES);
-        glVertex2d(box.x + box.width / 4, box.y + box.height / 3);
-        glVertex2d(box.x + box.width / 2, box.y + 0.8 * box.height);
-        glVertex2d(box.x + box.width / 2, box.y + 0.8 * box.height);
-        glVertex2d(box.x + 3 * box.width / 4, box.y + box.height / 10);
-        glEnd();
+        DrawSegment(box.x + box.width / 4, box.y + box.height / 3, box.x + box.width / 2, box.y + 0.8 * box.height);
+        DrawSegment(box.x + box.width / 2, box.y + 0.8 * box.height, box.x + 3 * box.width / 4,
+                    box.y + box.height / 10);
     }
     SetColour(BoxLabel);
     PrintText(int(box.x + box.width), int(box.y + box.height), box.fontBase, box.label);

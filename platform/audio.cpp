@@ -412,7 +412,9 @@ void ReadSoundFiles() {
     for (int i = 0; i < int(Sound::Count); ++i)
         a.paths[i] = FindGameFile((std::string("Data\\Sounds\\") + SoundNames[i] + ".wav").c_str());
     a.format = a.device->Format();
-    a.loader = std::thread(LoaderThread, &a);
+    // With one thread only (the web page), each file is read when the game
+    // first asks for its sound.
+    if (SystemHasThreads()) a.loader = std::thread(LoaderThread, &a);
 }
 
 void StopAudio() {

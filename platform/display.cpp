@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/gl.h"
 
@@ -218,10 +219,20 @@ bool ReadWindowImage(int drawableWidth, int drawableHeight, unsigned char* rgb) 
     if (!image) return false;
     ShowPicture(image, drawableWidth, drawableHeight);
     gl.bindFramebuffer(ReadFramebuffer, image);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, drawableWidth, drawableHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    size_t pixels = size_t(drawableWidth) * size_t(drawableHeight);
+    std::vector<unsigned char> rgba(pixels * 4);
+    glReadPixels(0, 0, drawableWidth, drawableHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    DropAlpha(rgba.data(), pixels);
+    std::memcpy(rgb, rgba.data(), pixels * 3);
     gl.bindFramebuffer(Framebuffer, picture);
     FreeWindowTarget(image);
     return true;
+}
+
+void DropAlpha(unsigned char* rgba, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i) {
+        rgba[3 * i] = rgba[4 * i];
+        rgba[3 * i + 1] = rgba[4 * i + 1];
+        rgba[3 * i + 2] = rgba[4 * i + 2];
+    }
 }

@@ -5,6 +5,7 @@
 // so they are the same at any window size. Where the driver has no
 // framebuffer objects the window is the picture, kept at 1000 x 800.
 #pragma once
+#include <cstddef>
 
 constexpr int PictureWidth = 1000, PictureHeight = 800;
 
@@ -51,3 +52,7 @@ void PastePicture(unsigned copy);
 // the picture letterboxed into a framebuffer of that size. False where there
 // is no picture target.
 bool ReadWindowImage(int drawableWidth, int drawableHeight, unsigned char* rgb);
+
+// Pixels are read as RGBA, the one format every GL (WebGL too) reads from
+// any target; this packs RGBA pixels into RGB in place.
+void DropAlpha(unsigned char* rgba, size_t pixels);

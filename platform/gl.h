@@ -9,3 +9,9 @@
 #define WINGDIAPI __declspec(dllimport)
 #endif
 #include <GL/gl.h>
+
+// GL 1.2's edge clamp, which Windows' GL 1.1 header lacks (every driver has
+// it, and WebGL knows no other clamp).
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif

@@ -1,5 +1,6 @@
 // What differs between the operating systems, for the rest of platform/ only.
-// The build picks one file: os_posix.cpp on Linux, os_windows.cpp on Windows.
+// The build picks one file: os_posix.cpp on Linux, os_windows.cpp on Windows,
+// os_web.cpp for the web page (emscripten).
 // Paths are UTF-8 strings on both.
 #pragma once
 #include <cstdint>
@@ -36,3 +37,13 @@ const char* HeadlessVideoDriver();
 std::string SystemFontMatch(const char* face);
 // A face that every installation has, for when nothing else is found.
 std::string LastResortFontFile();
+
+// False where the program has one thread only (the web page): work meant for
+// a thread of its own is then done on the game's thread (see side_work.h).
+bool SystemHasThreads();
+// Waits that long (0: lets other work run) while the game's loop blocks.
+void PauseFor(int64_t ns);
+// Called after each present: where the system shows a picture only once the
+// program gives it a turn (the web page), it gives one, unless a pause
+// since the last present already did.
+void LetSystemShow();

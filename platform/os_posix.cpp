@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 long CurrentProcessId() { return long(getpid()); }
@@ -112,3 +113,12 @@ std::string SystemFontMatch(const char* face) {
 }
 
 std::string LastResortFontFile() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+
+bool SystemHasThreads() { return true; }
+
+void PauseFor(int64_t ns) {
+    if (ns <= 0) std::this_thread::yield();
+    else std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+}
+
+void LetSystemShow() {}

@@ -9,7 +9,9 @@
 #include <psapi.h>
 #include <shlobj.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -175,3 +177,12 @@ std::string LastResortFontFile() {
     if (n == 0 || n >= MAX_PATH) return std::string();
     return Utf8(std::wstring(folder, n)) + "\\Fonts\\arial.ttf";
 }
+
+bool SystemHasThreads() { return true; }
+
+void PauseFor(int64_t ns) {
+    if (ns <= 0) std::this_thread::yield();
+    else std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+}
+
+void LetSystemShow() {}

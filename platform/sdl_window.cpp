@@ -3,12 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
-#include <thread>
 
 #include "platform/backend.h"
 #include "platform/display.h"
@@ -140,17 +138,24 @@ void Sleep(int ms) {
         PumpWindowEvents();
         int64_t left = until - ElapsedNs();
         if (left <= 0) {
-            if (ms <= 0) std::this_thread::yield();
+            if (ms <= 0) PauseFor(0);
             break;
         }
-        std::this_thread::sleep_for(std::chrono::nanoseconds(std::min<int64_t>(left, 5000000)));
+        PauseFor(std::min<int64_t>(left, 5000000));
     } while (ElapsedNs() < until);
+}
+
+// The system gets its turn to show the picture (the web page's browser), and
+// what came in meanwhile is taken in.
+void AfterSwap() {
+    LetSystemShow();
+    PumpWindowEvents();
 }
 
 }  // namespace
 
 const PlatformBackend& WindowBackend() {
-    static const PlatformBackend backend{DefaultDriver, true, ShowInWindow, NoSwapWork, PumpWindowEvents,
+    static const PlatformBackend backend{DefaultDriver, true, ShowInWindow, NoSwapWork, AfterSwap,
                                          PumpWindowEvents, PumpWindowEvents, Sleep, ClockMs, Counter,
                                          Frequency, Calendar, true, ReadSystemClipboard, WriteSystemClipboard};
     return backend;

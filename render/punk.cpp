@@ -96,7 +96,7 @@ int PunkPoseX(PunkPose pose) {
 }
 
 void FillPunkCaptureArea() {
-    glDisable(GL_LIGHTING);
+    EndDarkness();
     SetColour(KeyBackground);
     FillRect(400, 300, 900, 500);
 }

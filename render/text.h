@@ -1,6 +1,6 @@
 // Bitmap-font text and the push button of every screen.
-// A font is its fontBase: the first of 255 display lists, of which
-// fontBase + 0 .. fontBase + 95 hold the glyphs of the characters 32 to 127.
+// A font is its fontBase, a number above 0: one texture holding the glyphs
+// of the characters 32 to 255, drawn as quads on whole pixels.
 #pragma once
 #include "render/texture.h"
 
@@ -10,12 +10,14 @@ enum : int { ButtonFontHeight = 40, ButtonFontWidth = 14 };
 extern const char* const ButtonFace;
 
 // Makes a font: the 96 glyphs of face at height x width (the cell height and
-// the average character width, in pixels) as display lists. Returns fontBase,
-// or 0 when no display lists could be had.
+// the average character width, in pixels) as one texture. Returns fontBase,
+// or 0 when no texture could be had.
 int MakeFontLists(const char* face, int height, int width, int weight, bool italic, bool underline,
                   bool strikeout);
-// Releases the display lists of a font made by MakeFontLists. 0 is allowed.
+// Releases the texture of a font made by MakeFontLists. 0 is allowed.
 void FreeFontLists(int fontBase);
+// True while fontBase is a font made and not yet released.
+bool FontIsMade(int fontBase);
 
 // Draws UTF-8 text with its baseline starting at (x, y) in the current
 // colour. Nothing is drawn when (x, y) lies outside the window. Characters

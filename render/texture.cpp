@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/display.h"
 #include "platform/platform.h"
 #include "render/image_io.h"
 
@@ -20,7 +21,7 @@ void Upload(Texture* t) {
         t->opaque = t->pixels[4 * i + 3] == 255;
     glGenTextures(1, &t->glName);
     glBindTexture(GL_TEXTURE_2D, t->glName);
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
@@ -124,8 +125,10 @@ void AlphaFromGreen(Texture* t) {
 }
 
 Texture* GrabScreen(int x, int y, int size) {
-    std::vector<unsigned char> buffer(size_t(size) * size_t(size) * 3);
-    glReadPixels(x, y, size, size, GL_RGB, GL_UNSIGNED_BYTE, buffer.data());
+    // Read as RGBA, which every GL reads from any target, and the alpha dropped.
+    std::vector<unsigned char> buffer(size_t(size) * size_t(size) * 4);
+    glReadPixels(x, y, size, size, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data());
+    DropAlpha(buffer.data(), size_t(size) * size_t(size));
     return CreateTexture(size, size, buffer.data());
 }
 

@@ -51,6 +51,7 @@ stage() {
   stage_start=$t
 }
 die() { echo "windows_deps: $*" >&2; exit 1; }
+. "$(dirname "$0")/debian_sources.sh"
 
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
@@ -74,31 +75,6 @@ for t in "$cc" "$cxx" "$host-windres" "$host-ar" dpkg-source autoreconf libtooli
 done
 
 # --- Versions ----------------------------------------------------------------
-# Prints "<source package> <source version>" for a binary package: the
-# installed one if there is one, else apt's candidate. The source version is
-# not always the binary one (binNMUs), so it comes from the Source field.
-source_of() {
-  local pkg=$1 status ver src line
-  status=$(dpkg-query -W -f='${Status}|${source:Package}|${source:Version}' "$pkg" 2>/dev/null || true)
-  if [[ $status == "install ok installed|"* ]]; then
-    IFS='|' read -r _ src ver <<<"$status"
-    echo "$src $ver"
-    return
-  fi
-  ver=$(apt-cache policy "$pkg" 2>/dev/null | awk '/Candidate:/ {print $2}')
-  if [ -z "$ver" ] || [ "$ver" = "(none)" ]; then
-    return
-  fi
-  line=$(apt-cache show "$pkg=$ver" 2>/dev/null | awk '/^Source:/ {sub(/^Source: */, ""); print; exit}')
-  src=${line%% *}
-  [ -n "$src" ] || src=$pkg
-  if [[ $line == *"("*")"* ]]; then
-    ver=${line#*(}
-    ver=${ver%%)*}
-  fi
-  echo "$src $ver"
-}
-
 stage versions
 sdl_src=$(source_of libsdl2-dev)
 mix_src=$(source_of libsdl2-mixer-dev)
@@ -140,22 +116,6 @@ ft_recipe="$ft_pkg $ft_ver | $compiler $cflags | ${ft_configure[*]}"
 # SDL2_mixer is compiled against SDL2's headers: a new SDL2 rebuilds it.
 mix_recipe="$mix_pkg $mix_ver | $compiler $cflags | ${mix_configure[*]} | on $sdl_pkg $sdl_ver"
 
-# A stamp is its recipe on the first line, then the checksums of the files
-# that stand for the library. It is only good while the recipe is the same and
-# every file is still there, whole.
-stamp_ok() { # stamp recipe files...
-  local stamp=$1 recipe=$2
-  shift 2
-  [ -f "$stamp" ] && [ "$(head -n 1 "$stamp")" = "$recipe" ] || return 1
-  [ "$(tail -n +2 "$stamp" | wc -l)" -eq $# ] || return 1
-  (cd / && tail -n +2 "$stamp" | sha256sum --check --status) 2>/dev/null
-}
-write_stamp() { # stamp recipe files...
-  local stamp=$1 recipe=$2
-  shift 2
-  { echo "$recipe"; sha256sum "$@"; } >"$stamp.new"
-  mv "$stamp.new" "$stamp"
-}
 sdl_files=("$prefix/lib/libSDL2.a" "$prefix/lib/pkgconfig/sdl2.pc" "$prefix/include/SDL2/SDL.h")
 ft_files=("$prefix/lib/libfreetype.a" "$prefix/lib/pkgconfig/freetype2.pc" "$prefix/include/freetype2/ft2build.h")
 mix_files=("$prefix/lib/libSDL2_mixer.a" "$prefix/lib/pkgconfig/SDL2_mixer.pc" "$prefix/include/SDL2/SDL_mixer.h")
@@ -176,69 +136,16 @@ stamp_ok "$prefix/.stamp-freetype" "$ft_recipe" "${ft_files[@]}" && need_ft=0
 [ $need_mix -eq 0 ] || stale "$prefix/.stamp-sdl2-mixer" SDL2_mixer
 
 # --- Fetch -------------------------------------------------------------------
-# Source package files are named without the epoch.
-file_version() { echo "${1#*:}"; }
-dsc_of() { echo "$deps/src/${1}_$(file_version "$2").dsc"; }
-
 fetch_list=()
 [ $need_sdl -eq 1 ] && [ ! -f "$(dsc_of "$sdl_pkg" "$sdl_ver")" ] && fetch_list+=("$sdl_pkg=$sdl_ver")
 [ $need_mix -eq 1 ] && [ ! -f "$(dsc_of "$mix_pkg" "$mix_ver")" ] && fetch_list+=("$mix_pkg=$mix_ver")
 [ $need_ft -eq 1 ] && [ ! -f "$(dsc_of "$ft_pkg" "$ft_ver")" ] && fetch_list+=("$ft_pkg=$ft_ver")
 if [ ${#fetch_list[@]} -gt 0 ]; then
   stage fetch
-  apt_dir=$deps/apt
-  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" \
-    "$apt_dir/cache/archives/partial" "$apt_dir/apt.conf.d" "$deps/src"
-  cat >"$apt_dir/sources.list.d/bookworm-src.sources" <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-  # The machine's apt settings (proxy, date checks against a frozen mirror)
-  # still hold, but not its update hooks, which refresh the machine's own
-  # caches. Parts must be named before apt reads them, hence APT_CONFIG.
-  rm -f "$apt_dir/apt.conf.d/"*
-  cp /etc/apt/apt.conf.d/* "$apt_dir/apt.conf.d/" 2>/dev/null || true
-  cat >"$apt_dir/apt.conf.d/zz-private-no-hooks" <<'EOF'
-#clear APT::Update::Pre-Invoke;
-#clear APT::Update::Post-Invoke;
-#clear APT::Update::Post-Invoke-Success;
-EOF
-  printf 'Dir::Etc::Parts "%s";\n' "$apt_dir/apt.conf.d" >"$apt_dir/apt.conf"
-  apt_opts=(-o Dir::Etc::SourceList=/dev/null
-    -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-    -o "Dir::State::Lists=$apt_dir/lists"
-    -o "Dir::Cache=$apt_dir/cache"
-    -o "Dir::Cache::archives=$apt_dir/cache/archives")
-  # apt drops to the _apt user to download, which cannot write a root-owned
-  # private folder; as root, download as root.
-  [ "$(id -u)" -eq 0 ] && apt_opts+=(-o APT::Sandbox::User=root)
-  APT_CONFIG=$apt_dir/apt.conf apt-get "${apt_opts[@]}" -q update
-  (cd "$deps/src" &&
-    APT_CONFIG=$apt_dir/apt.conf apt-get "${apt_opts[@]}" -q source --download-only "${fetch_list[@]}")
-  for p in "${fetch_list[@]}"; do
-    [ -f "$(dsc_of "${p%%=*}" "${p#*=}")" ] || die "apt-get source did not bring $p"
-  done
+  fetch_sources "${fetch_list[@]}"
 fi
 
 # --- Build -------------------------------------------------------------------
-# Unpacks a source package afresh (dpkg-source applies Debian's patches) and
-# prints its folder.
-unpack() { # pkg version
-  local dir
-  dir=$deps/src/$1-$(file_version "$2")
-  rm -rf "$dir"
-  dpkg-source --no-check -x "$(dsc_of "$1" "$2")" "$dir" >&2
-  echo "$dir"
-}
 
 mkdir -p "$prefix"
 # Nothing from the build machine may leak into a Windows configure.

@@ -295,8 +295,8 @@ TEST_F(PunkCustomTest, ClosingReleasesEveryPictureAndTheOwnFontButNotTheBackButt
     ClosePunkCustomization(screen);
     opened = false;
     for (GLuint name : names) EXPECT_FALSE(glIsTexture(name)) << name;
-    EXPECT_FALSE(glIsList(GLuint(ownFont)));
-    EXPECT_TRUE(glIsList(GLuint(back.fontBase)));
+    EXPECT_FALSE(FontIsMade(ownFont));
+    EXPECT_TRUE(FontIsMade(back.fontBase));
 }
 
 TEST_F(CustomScreenTest, PunkBackAfterDraggingChangesNothing) {
@@ -493,8 +493,8 @@ TEST_F(GhostCustomTest, ClosingReleasesPicturesAndFonts) {
     CloseGhostCustomization(screen);
     opened = false;
     for (GLuint name : names) EXPECT_FALSE(glIsTexture(name)) << name;
-    for (int base : fonts) EXPECT_FALSE(glIsList(GLuint(base))) << base;
-    EXPECT_TRUE(glIsList(GLuint(back.fontBase)));
+    for (int base : fonts) EXPECT_FALSE(FontIsMade(base)) << base;
+    EXPECT_TRUE(FontIsMade(back.fontBase));
 }
 
 // ---- Reached from the options screen -------------------------------------

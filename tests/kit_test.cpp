@@ -133,10 +133,8 @@ TEST_F(KitTest, CheckBoxColoursTickAndLabel) {
     // The tick's low point is at (x + w/2, y + 0.8 h) = (212.5, 320).
     EXPECT_GT(CountColour(209, 316, 216, 322, Rgb{0, 0, 0}), 3);
     EXPECT_GT(CountColour(201, 301, 224, 324, Rgb{0, 0, 0}), 40);
-    GLfloat width = 0;
-    glGetFloatv(GL_LINE_WIDTH, &width);
-    EXPECT_EQ(width, 2.0f);
-    glLineWidth(1);
+    EXPECT_EQ(LineWidth(), 2.0f) << "the tick leaves lines 2 wide";
+    SetColourAndWidth(Colour{0, 0, 0}, 1);
     ReleaseCheckBox(box);
     EXPECT_EQ(box.fontBase, 0);
 }

@@ -228,11 +228,11 @@ TEST_F(OptionsTest, StoredValuesOutsideTheGroupsTickNothing) {
 TEST_F(OptionsTest, BackLeavesAndEveryFontIsReleased) {
     int fonts[] = {menu.lightingBoxes[0].fontBase, menu.skinBoxes[2].fontBase, menu.customizePunk.fontBase,
                    menu.customizeGhost.fontBase, menu.back.fontBase};
-    for (int base : fonts) EXPECT_TRUE(glIsList(GLuint(base))) << base;
+    for (int base : fonts) EXPECT_TRUE(FontIsMade(base)) << base;
     EXPECT_FALSE(Pass(119, 739, true));
     EXPECT_TRUE(Pass(120, 740, true));
     CloseOptionsMenu(menu);
-    for (int base : fonts) EXPECT_FALSE(glIsList(GLuint(base))) << base;
+    for (int base : fonts) EXPECT_FALSE(FontIsMade(base)) << base;
     OpenOptionsMenu(menu, settings);
 }
 

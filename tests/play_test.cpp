@@ -13,6 +13,7 @@
 #include "game/play.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "render/draw.h"
 #include "tests/build_paths.h"
 #include "tests/test_support.h"
 #include "world/frame_step.h"
@@ -207,7 +208,7 @@ TEST_F(PlayLoopTest, LightingModesAndSkins) {
         PlayFrames(folder, 3);
         frames[mode] = BackBuffer();
         CaptureBackBuffer((shots / ("lighting" + std::to_string(mode) + ".png")).string());
-        EXPECT_FALSE(glIsEnabled(GL_LIGHTING)) << "lighting is on only while a frame is drawn";
+        EXPECT_FALSE(InDarkness()) << "the darkness is on only while a frame is drawn";
     }
     settings.lightingMode = 1;
     for (int skinNumber = 2; skinNumber <= 3; ++skinNumber) {

@@ -157,15 +157,22 @@ TEST_F(TextTest, ASizeIsRasterizedOnceForManyFonts) {
     EXPECT_EQ(RasterizedFontCount(), before + 2);
 }
 
-TEST_F(TextTest, ReleasedFontsLeaveNoListsBehind) {
+TEST_F(TextTest, ReleasedFontsLeaveNothingBehind) {
     int base = MakeFontLists("Freestyle Script", 40, 14, 0, false, false, false);
     ASSERT_GT(base, 0);
-    EXPECT_TRUE(glIsList(GLuint(base)));
-    EXPECT_TRUE(glIsList(GLuint(base + 95)));
+    EXPECT_TRUE(FontIsMade(base));
     FreeFontLists(base);
-    EXPECT_FALSE(glIsList(GLuint(base)));
-    EXPECT_FALSE(glIsList(GLuint(base + 95)));
+    EXPECT_FALSE(FontIsMade(base));
     FreeFontLists(0);
+    FreeFontLists(base);  // twice: nothing more happens
+    // A screen opened and closed many times takes the same place each time.
+    for (int i = 0; i < 50; ++i) {
+        int again = MakeFontLists("Freestyle Script", 40, 14, 0, false, false, false);
+        EXPECT_EQ(again, base);
+        FreeFontLists(again);
+    }
+    PrintText(100, 100, base, "released");  // draws nothing, and no GL error
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(TextTest, TextStandsOnItsBaselineInTheCurrentColour) {

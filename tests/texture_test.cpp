@@ -191,9 +191,9 @@ TEST_F(TextureTest, BackdropsCopiedBackShowWhatDrawingThemShows) {
 
     // Lit, or moved by the model view: drawn, not copied.
     PresentFrame();
-    glEnable(GL_LIGHTING);
+    StartDarkness();
     DrawStretched(0, 0, 1000, 800, t);
-    glDisable(GL_LIGHTING);
+    EndDarkness();
     EXPECT_FALSE(picture() == drawn) << "lighting darkens the texture";
     PresentFrame();
     glColor3f(1, 0, 0);

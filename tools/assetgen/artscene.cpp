@@ -235,9 +235,9 @@ int main(int argc, char** argv) {
             LayOutTestLevel(level);
             level.settings.lightingMode = 3;
             setFire();
-            glEnable(GL_LIGHTING);
+            StartDarkness();
             DrawScene(level, skin, settings, ghosts);
-            glDisable(GL_LIGHTING);
+            EndDarkness();
             if (!CaptureBackBuffer(out + "/scene_skin1_dark.png")) return 1;
             PresentFrame();
         }

@@ -1,0 +1,32 @@
+# The libraries of the web build: SDL2, SDL2_mixer and FreeType from
+# scripts/web_deps.sh, one prefix each (ZORBLAT_WEB_DEPS, a list), linked by
+# path. Emscripten's own -lSDL2 / -sUSE_SDL ports would be downloaded instead.
+set(ZORBLAT_WEB_DEPS "" CACHE STRING "The prefixes of SDL2, SDL2_mixer and FreeType built by scripts/web_deps.sh")
+set(web_includes)
+set(web_libraries)
+foreach(name SDL2_mixer SDL2 freetype)
+  set(found "")
+  foreach(prefix ${ZORBLAT_WEB_DEPS})
+    if(EXISTS ${prefix}/lib/lib${name}.a)
+      set(found ${prefix})
+    endif()
+  endforeach()
+  if(found STREQUAL "")
+    message(FATAL_ERROR "lib${name}.a is in none of ZORBLAT_WEB_DEPS (${ZORBLAT_WEB_DEPS}): run scripts/web_deps.sh")
+  endif()
+  list(APPEND web_libraries ${found}/lib/lib${name}.a)
+  if(name STREQUAL "freetype")
+    list(APPEND web_includes ${found}/include/freetype2)
+  else()
+    list(APPEND web_includes ${found}/include/SDL2)
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES web_includes)
+add_library(zorblat_web_libs INTERFACE)
+target_include_directories(zorblat_web_libs INTERFACE ${web_includes})
+target_link_libraries(zorblat_web_libs INTERFACE ${web_libraries})
+# No emscripten port of SDL, and emscripten's GL 1.1 emulation over WebGL 2.
+target_compile_options(zorblat_web_libs INTERFACE -sUSE_SDL=0)
+target_link_options(zorblat_web_libs INTERFACE -sUSE_SDL=0 -sLEGACY_GL_EMULATION=1
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+set(PLATFORM_LIBS zorblat_web_libs)

@@ -1,0 +1,246 @@
+// Plays the web build in headless Chromium through the DevTools protocol:
+// loads the page from a local server, then runs the steps of a script, one a
+// line:
+//   frames <n>             waits until the game has shown n more pictures
+//   wait <ms>              waits that long
+//   click <x> <y>          presses and lets go the left button at the game's
+//                          point (x, y), 1000 x 800 units, through the canvas
+//   key <Key> [<ms>]       presses a key (DOM key name: ArrowUp, z, ...) and
+//                          lets go after ms (default 50)
+//   shot <file.png>        saves what the page shows
+//   eval <js>              prints what a JavaScript expression gives
+//   expect <js>            fails the run unless the expression is true
+//   reload                 loads the page again (the browser's storage stays)
+//   viewport <w> <h>       makes the page that size (a 1000 x 920 page fits
+//                          the canvas at exactly 1000 x 800)
+//   canvasshot <file.png>  saves the canvas alone, at its size on the page
+//   query <?...>           as the first step: the page is opened with it
+//                          (?clock=virtual: the game's clock moves by frames)
+//   presentms <ms>         game time a present takes on the virtual clock
+//   schedule <file> <n>    input by frames, starting n pictures from now: the
+//                          file's lines are the headless runs' "+<frames>
+//                          mouse <x> <y>", "lbutton down|up" and
+//                          "key <NAME> down|up"; the page puts each in
+//                          just before its frame; "hold" there stops the
+//                          game on the picture just shown, until "release"
+//   waitschedule           waits until every scheduled input went in
+//   waithold               waits until a scheduled hold stops the game
+//   release                lets a held game go on
+//   copy <page file> <file>   copies a file of the page's file system out
+//   waitpixel <x> <y> <r> <g> <b> [tolerance]
+//                          waits until the game's point (x, y) shows that colour
+// Usage: node web_drive.js <chromium> <page url> <script file> <profile dir>
+'use strict';
+const { spawn } = require('child_process');
+const fs = require('fs');
+const CDP = require('chrome-remote-interface');
+const zlib = require('zlib');
+
+// The colour of a 1 x 1 PNG (a one-pixel row needs no filter undone).
+function pixelOf(png) {
+  let at = 8, idat = [], colourType = 2;
+  while (at < png.length) {
+    const length = png.readUInt32BE(at), type = png.toString('ascii', at + 4, at + 8);
+    if (type === 'IHDR') colourType = png[at + 17];
+    if (type === 'IDAT') idat.push(png.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  return colourType === 2 || colourType === 6 ? [raw[1], raw[2], raw[3]] : [raw[1], raw[1], raw[1]];
+}
+
+const [chromium, url, scriptFile, profile] = process.argv.slice(2);
+const port = 9300 + (process.pid % 500);
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--enable-logging=stderr', '--v=0',
+  '--window-size=1100,1000', `--user-data-dir=${profile}`,
+  '--remote-debugging-address=127.0.0.1', `--remote-debugging-port=${port}`];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+// More switches for Chromium, e.g. --disable-webgl to see the page without it.
+if (process.env.ZORBLAT_CHROMIUM_FLAGS) args.push(...process.env.ZORBLAT_CHROMIUM_FLAGS.split(/\s+/).filter(Boolean));
+args.push('about:blank');
+const browser = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+const log = fs.createWriteStream(`${profile}.log`);
+browser.stderr.pipe(log);
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function connect() {
+  for (let i = 0; i < 100; ++i) {
+    try { return await CDP({ host: '127.0.0.1', port }); } catch (e) { await sleep(200); }
+  }
+  throw new Error('Chromium did not open its DevTools port');
+}
+
+// Runs in the page: from frame `start` on, puts each scheduled input in as
+// a DOM event where SDL listens, in the present before its frame.
+function installSchedule(events, start) {
+  const keys = { RIGHT: ['ArrowRight', 39], LEFT: ['ArrowLeft', 37], UP: ['ArrowUp', 38],
+    DOWN: ['ArrowDown', 40], SPACE: [' ', 32], ESCAPE: ['Escape', 27] };
+  let next = 0, x = 0, y = 0;
+  const canvas = Module.canvas;
+  function point() {
+    const r = canvas.getBoundingClientRect();
+    return { clientX: r.left + (x + 0.5) * r.width / 1000, clientY: r.top + (y + 0.5) * r.height / 800 };
+  }
+  function withCodes(e, code) {
+    Object.defineProperty(e, 'keyCode', { get: () => code });
+    Object.defineProperty(e, 'which', { get: () => code });
+    return e;
+  }
+  Module.zorblatScheduleDone = events.length === 0;
+  Module.zorblatOnFrame = function (frame) {
+    while (next < events.length && start + events[next][0] <= frame) {
+      const [, what, a, b] = events[next++];
+      if (what === 'mouse') {
+        x = Number(a); y = Number(b);
+        canvas.dispatchEvent(new MouseEvent('mousemove', { bubbles: true, ...point() }));
+      } else if (what === 'hold') {
+        Module.zorblatHold = true;
+        break;
+      } else if (what === 'lbutton') {
+        canvas.dispatchEvent(new MouseEvent(a === 'down' ? 'mousedown' : 'mouseup',
+          { bubbles: true, button: 0, buttons: a === 'down' ? 1 : 0, ...point() }));
+      } else if (what === 'key') {
+        const [name, code] = keys[a] || [a.toLowerCase(), a.toUpperCase().charCodeAt(0)];
+        const domCode = name.startsWith('Arrow') || name === 'Escape' ? name : name === ' ' ? 'Space'
+          : `Key${a.toUpperCase()}`;
+        window.dispatchEvent(withCodes(new KeyboardEvent(b === 'down' ? 'keydown' : 'keyup',
+          { key: name, code: domCode, bubbles: true }), code));
+      }
+    }
+    if (next >= events.length) Module.zorblatScheduleDone = true;
+  };
+  return true;
+}
+
+async function main() {
+  const client = await connect();
+  const { Page, Runtime, Input, Emulation } = client;
+  await Page.enable();
+  await Runtime.enable();
+  Runtime.consoleAPICalled(({ type, args: a }) => {
+    console.log(`page ${type}: ${a.map((x) => x.value !== undefined ? x.value : x.description).join(' ')}`);
+  });
+  Runtime.exceptionThrown(({ exceptionDetails }) => {
+    console.log(`page exception: ${exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text}`);
+  });
+  const steps = fs.readFileSync(scriptFile, 'utf8').split('\n').map((l) => l.trim())
+    .filter((l) => l && !l.startsWith('#'));
+  let query = '';
+  if (steps.length && steps[0].startsWith('query ')) query = steps.shift().slice(6).trim();
+  await Page.navigate({ url: url + query });
+  await Page.loadEventFired();
+  const value = async (expr) => (await Runtime.evaluate({ expression: expr, returnByValue: true })).result.value;
+  const frames = async () => (await value('(window.Module && Module.zorblatFrames) || 0'));
+  for (const line of steps) {
+    const [cmd, ...rest] = line.split(/\s+/);
+    const started = Date.now();
+    if (cmd === 'frames') {
+      const until = (await frames()) + Number(rest[0]);
+      while ((await frames()) < until) {
+        if (Date.now() - started > 600000) throw new Error(`${line}: the game stopped showing pictures`);
+        await sleep(50);
+      }
+    } else if (cmd === 'wait') {
+      await sleep(Number(rest[0]));
+    } else if (cmd === 'click') {
+      const box = await value(`(() => { const r = Module.canvas.getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height]; })()`);
+      // The picture fills the canvas, whose aspect is the picture's.
+      const x = box[0] + (Number(rest[0]) + 0.5) * box[2] / 1000;
+      const y = box[1] + (Number(rest[1]) + 0.5) * box[3] / 800;
+      await Input.dispatchMouseEvent({ type: 'mouseMoved', x, y });
+      await sleep(100);
+      await Input.dispatchMouseEvent({ type: 'mousePressed', x, y, button: 'left', clickCount: 1 });
+      await sleep(150);
+      await Input.dispatchMouseEvent({ type: 'mouseReleased', x, y, button: 'left', clickCount: 1 });
+    } else if (cmd === 'key') {
+      const key = rest[0];
+      const codes = { ArrowUp: 38, ArrowDown: 40, ArrowLeft: 37, ArrowRight: 39, Escape: 27, Enter: 13, ' ': 32 };
+      const fkey = /^F(\d+)$/.exec(key);
+      const vk = codes[key] || (fkey ? 111 + Number(fkey[1]) : key.toUpperCase().charCodeAt(0));
+      const code = key.startsWith('Arrow') || key === 'Escape' || key === 'Enter' || fkey ? key
+        : `Key${key.toUpperCase()}`;
+      await Input.dispatchKeyEvent({ type: 'rawKeyDown', key, code, windowsVirtualKeyCode: vk });
+      await sleep(Number(rest[1] || 50));
+      await Input.dispatchKeyEvent({ type: 'keyUp', key, code, windowsVirtualKeyCode: vk });
+    } else if (cmd === 'shot') {
+      const { data } = await Page.captureScreenshot({ format: 'png' });
+      fs.writeFileSync(rest[0], Buffer.from(data, 'base64'));
+      console.log(`shot ${rest[0]} at frame ${await frames()}`);
+    } else if (cmd === 'viewport') {
+      await Emulation.setDeviceMetricsOverride({ width: Number(rest[0]), height: Number(rest[1]),
+        deviceScaleFactor: 1, mobile: false });
+    } else if (cmd === 'canvasshot') {
+      const box = await value(`(() => { const r = Module.canvas.getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height]; })()`);
+      const { data } = await Page.captureScreenshot({ format: 'png',
+        clip: { x: box[0], y: box[1], width: box[2], height: box[3], scale: 1 } });
+      fs.writeFileSync(rest[0], Buffer.from(data, 'base64'));
+      console.log(`canvasshot ${rest[0]} ${box[2]} x ${box[3]} at frame ${await frames()}`);
+    } else if (cmd === 'waitpixel') {
+      const [gx, gy, r, g, b, tolerance] = rest.map(Number);
+      const near = (c) => Math.abs(c[0] - r) <= (tolerance || 0) && Math.abs(c[1] - g) <= (tolerance || 0) &&
+        Math.abs(c[2] - b) <= (tolerance || 0);
+      for (;;) {
+        const box = await value(`(() => { const r = Module.canvas.getBoundingClientRect();
+          return [r.left, r.top, r.width, r.height]; })()`);
+        const { data } = await Page.captureScreenshot({ format: 'png', clip: {
+          x: box[0] + gx * box[2] / 1000, y: box[1] + gy * box[3] / 800, width: 1, height: 1, scale: 1 } });
+        if (near(pixelOf(Buffer.from(data, 'base64')))) break;
+        if (Date.now() - started > 600000) throw new Error(`${line}: never shown`);
+        await sleep(100);
+      }
+    } else if (cmd === 'copy') {
+      const bytes = await value(`Array.from(FS.readFile(${JSON.stringify(rest[0])}))`);
+      fs.writeFileSync(rest[1], Buffer.from(bytes));
+      console.log(`copied ${rest[0]} (${bytes.length} bytes) to ${rest[1]}`);
+    } else if (cmd === 'presentms') {
+      await value(`Module.zorblatPresentMs = ${Number(rest[0])}`);
+    } else if (cmd === 'schedule') {
+      const events = [];
+      let at = 0;
+      for (const l of fs.readFileSync(rest[0], 'utf8').split('\n')) {
+        const m = /^\+(\d+)\s+(.*)$/.exec(l.trim());
+        if (!m) continue;
+        at += Number(m[1]);
+        events.push([at, ...m[2].split(/\s+/)]);
+      }
+      const start = (await frames()) + Number(rest[1] || 2);
+      await value(`(${installSchedule.toString()})(${JSON.stringify(events)}, ${start})`);
+      console.log(`schedule ${rest[0]}: ${events.length} inputs from frame ${start}`);
+    } else if (cmd === 'waitschedule') {
+      while (!(await value('Module.zorblatScheduleDone'))) {
+        if (Date.now() - started > 600000) throw new Error(`${line}: the schedule did not run out`);
+        await sleep(100);
+      }
+    } else if (cmd === 'waithold') {
+      while (!(await value('!!Module.zorblatHolding'))) {
+        if (Date.now() - started > 600000) throw new Error(`${line}: the game was not held`);
+        await sleep(50);
+      }
+    } else if (cmd === 'release') {
+      await value('Module.zorblatHold = false');
+    } else if (cmd === 'reload') {
+      await Page.reload({ ignoreCache: true });
+      await Page.loadEventFired();
+    } else if (cmd === 'expect') {
+      if ((await value(rest.join(' '))) !== true) throw new Error(`${line}: not so`);
+      console.log(`expect ${rest.join(' ')}: so`);
+    } else if (cmd === 'eval') {
+      console.log(`eval ${JSON.stringify(await value(rest.join(' ')))}`);
+    } else {
+      throw new Error(`unknown step: ${line}`);
+    }
+  }
+  await client.close();
+}
+
+// Chromium is let go of only once it has ended, so its profile can be removed.
+function finish(code) {
+  browser.once('exit', () => process.exit(code));
+  browser.kill();
+}
+main().then(() => finish(0), (e) => { console.error(`web_drive: ${e.message}`); finish(1); });
