@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite headless:
-# the plain build's suite (build/), the Windows build under Wine
-# (scripts/wine_check.sh, into build-windows/) and the suite again under the
-# address and undefined-behaviour sanitizers (scripts/sanitize.sh, into
-# build-asan/). The Wine check waits on Wine far more than it computes, so it
+# the plain build's suite (build/), the web build played in headless Chromium
+# beside the Linux harness (scripts/web_check.sh, into build-web/), the
+# Windows build under Wine (scripts/wine_check.sh, into build-windows/) and
+# the suite again under the address and undefined-behaviour sanitizers
+# (scripts/sanitize.sh, into build-asan/). The Wine check waits on Wine far more than it computes, so it
 # runs beside the other two, its output kept in build-windows/wine_check.log
 # and shown at the end. All always run; any failing fails the command.
 # Arguments go to ctest. Prints when each part started and ended.
@@ -30,6 +31,8 @@ wine_log=build-windows/wine_check.log
 wine=$!
 (cd build && ctest --output-on-failure -j"$(nproc)" "$@") || status=$?
 mark "plain tests done"
+bash scripts/web_check.sh || status=$?
+mark "web build and check done"
 bash scripts/sanitize.sh "$@" || status=$?
 mark "sanitized build and tests done"
 wine_status=0

@@ -11,7 +11,9 @@ steps=${1:-scripts/web_intro.steps}
 if ! command -v chromium >/dev/null; then
   sudo_cmd=""
   [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends chromium
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo_cmd apt-get install -y --no-install-recommends chromium ||
+    { $sudo_cmd apt-get update && $sudo_cmd apt-get install -y --no-install-recommends chromium; }
 fi
 driver=build-web-driver
 if [ ! -d "$driver/node_modules/chrome-remote-interface" ]; then
