@@ -34,7 +34,7 @@ TEST(RandomPlay, ShortRunKeepsTheGameWhole) {
                          " game_tests --gtest_filter=RandomPlay.*)";
     std::string dir = CopyGameFolder("random");
     std::string copies = MakeScratchDir("random-copies");
-    RunResult r = RunHeadlessGame(dir, randomplay::Script(seed, Frames, CheckEvery, copies), Frames * 3);
+    RunResult r = RunHeadlessGameForMemory(dir, randomplay::Script(seed, Frames, CheckEvery, copies), Frames * 3);
     ASSERT_EQ(r.exitCode, 0) << replay << "\n" << r.err;
     EXPECT_EQ(r.err.find("script was still"), std::string::npos) << replay << "\n" << r.err;
 

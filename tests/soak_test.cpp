@@ -45,15 +45,7 @@ TEST(Soak, HoldingRestartKeepsMemoryFlat) {
     std::string s = soak::MainMenuShown + soak::Click(500, 150) + soak::PackMenuShown + soak::Click(500, 250) +
                     soak::ListShown + soak::Click(500, 50) + soak::LevelScreenShown + soak::Click(880, 765);
     s += "+20 key R down\n+2000ms key R up\n+5 memory\n+0 key R down\n+8000ms key R up\n+5 memory\n+1 close\n";
-    // Under AddressSanitizer freed memory waits in a quarantine of up to
-    // 256 MB, which the resident figure counts and which fills at a pace set
-    // by the machine's timing: this game keeps a small one, so that the figure
-    // shows what the game holds.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asanBefore = asan ? asan : "";
-    if (asan) setenv("ASAN_OPTIONS", (asanBefore + ":quarantine_size_mb=8").c_str(), 1);
-    RunResult run = RunHeadlessGame(dir, s, 5000);
-    if (asan) setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    RunResult run = RunHeadlessGameForMemory(dir, s, 5000);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::istringstream out(run.out);
     std::vector<long> kb;

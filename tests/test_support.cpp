@@ -104,6 +104,15 @@ RunResult RunHeadlessGame(const std::string& dir, const std::string& script, lon
     return result;
 }
 
+RunResult RunHeadlessGameForMemory(const std::string& dir, const std::string& script, long maxFrames) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanBefore = asan ? asan : "";
+    if (asan) setenv("ASAN_OPTIONS", (asanBefore + ":quarantine_size_mb=8").c_str(), 1);
+    RunResult run = RunHeadlessGame(dir, script, maxFrames);
+    if (asan) setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    return run;
+}
+
 std::string CommandOutput(const std::string& command) {
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");

@@ -41,6 +41,12 @@ struct RunResult {
 // Runs headless_game in dir with the given input script text.
 RunResult RunHeadlessGame(const std::string& dir, const std::string& script, long maxFrames = 200000,
                           const std::string& extraArgs = "");
+// The same, for a run whose script reads the resident memory: under
+// AddressSanitizer freed memory waits in a quarantine of up to 256 MB, which
+// the resident figure counts and which fills at a pace set by how much the
+// game allocates and frees, so the run keeps a small one and the figure shows
+// what the game holds.
+RunResult RunHeadlessGameForMemory(const std::string& dir, const std::string& script, long maxFrames);
 
 std::string ReadText(const std::string& hostPath);
 void WriteText(const std::string& hostPath, const std::string& text);
