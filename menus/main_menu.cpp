@@ -40,7 +40,9 @@ bool MainMenu(char* levelFolder, Texture* const* fireFrames, Settings& settings,
 
     bool play = false;
     for (;;) {
-        if (DrawButton(buttons[PlayButton]) || menuReturnCount > 0) {
+        // A level file dropped here (or a level the web page was given) goes
+        // on to the pack menu, which opens My levels with it.
+        if (DrawButton(buttons[PlayButton]) || menuReturnCount > 0 || DroppedFileWaiting()) {
             // "Play" on the level screen has released the backdrop by now.
             play = PackMenu(backdrop, settings, backButton, fireFrames, levelFolder);
             if (play) break;

@@ -2,6 +2,7 @@
 // no other programs, the game folder packed into the page's data at /game
 // and the player's files in the browser's storage at /save.
 #include "platform/os.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 
 #include <emscripten.h>
@@ -95,7 +96,32 @@ void PauseFor(int64_t ns) {
     emscripten_sleep(unsigned(ns <= 0 ? 0 : (ns + 999999) / 1000000));
 }
 
+// A level the page was given (a code pasted on it, or its link's
+// "#level=" part) is written to a file and handed to the game as a dropped
+// file: the menus take it in after the same proof check as any other.
+void TakePageLevel() {
+    int bytes = EM_ASM_INT({
+        var given = Module.zorblatLevelText;
+        return typeof given === 'string' ? lengthBytesUTF8(given) : 0;
+    });
+    if (bytes <= 0) return;
+    std::string text(size_t(bytes) + 1, '\0');
+    EM_ASM({
+        stringToUTF8(Module.zorblatLevelText, $0, $1);
+        Module.zorblatLevelText = '';
+    }, text.data(), bytes + 1);
+    text.resize(size_t(bytes));
+    static int given = 0;
+    std::string path = "/tmp/level from the page " + std::to_string(++given) + ".txt";
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        FileDropped(path);
+    }
+}
+
 void LetSystemShow() {
+    TakePageLevel();
     // The page counts the pictures shown, for whoever drives it by frames,
     // and hands it each one's number (its input for the next frame goes in
     // before the game takes in events).

@@ -339,6 +339,8 @@ void FileDropped(const std::string& path) {
     if (droppedFiles.size() < 100) droppedFiles.push_back(path);
 }
 
+bool DroppedFileWaiting() { return !droppedFiles.empty(); }
+
 bool TakeDroppedFile(std::string& path) {
     if (droppedFiles.empty()) return false;
     path = droppedFiles.front();

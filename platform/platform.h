@@ -42,6 +42,8 @@ bool TakeWindowCloseRequest();
 // The files dropped onto the window (UTF-8 paths of the system), oldest
 // first, one a call; false when none is waiting.
 bool TakeDroppedFile(std::string& path);
+// True while a dropped file waits to be taken.
+bool DroppedFileWaiting();
 // The system's clipboard as text ("" when it holds none), and writing it.
 std::string ReadClipboard();
 bool WriteClipboard(const std::string& text);

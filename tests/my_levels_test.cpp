@@ -106,13 +106,18 @@ TEST(MyLevels, TheRecordKeepsTheBestWinAndWorkFoldersAreNotListed) {
 }
 
 // A level file dropped on the pack menu opens My levels, which takes it in.
+// On the pack menu or on the main menu (where the web page hands over a level
+// from its link), a dropped level file opens My levels with it taken in.
 TEST(MyLevels, AFileDroppedOnThePackMenuOpensMyLevelsWithIt) {
-    std::string game = CopyGameFolder("my-levels-pack-drop", {.noPlayerGhosts = true});
-    std::string scratch = MakeScratchDir("my-levels-pack-drop-files");
-    WriteText(scratch + "/tower.zlevel", FormatBundle(PackBundle(3, "Third")));
-    std::string s = soak::MainMenuShown + Click(500, 150) + soak::PackMenuShown + "+1 mouse 900 300\n+1 drop " +
-                    scratch + "/tower.zlevel\n" + FirstTileShown + "+1 close\n";
-    RunResult r = RunHeadlessGame(game, s);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(ReadText(game + "/levels/own/Third/level.txt"), PackFile(3, "level.txt"));
+    const std::string onPackMenu = soak::MainMenuShown + Click(500, 150) + soak::PackMenuShown;
+    for (const std::string& before : {onPackMenu, soak::MainMenuShown}) {
+        std::string game = CopyGameFolder("my-levels-pack-drop", {.noPlayerGhosts = true});
+        std::string scratch = MakeScratchDir("my-levels-pack-drop-files");
+        WriteText(scratch + "/tower.zlevel", FormatBundle(PackBundle(3, "Third")));
+        std::string s = before + "+1 mouse 900 300\n+1 drop " + scratch + "/tower.zlevel\n" + FirstTileShown +
+                        "+1 close\n";
+        RunResult r = RunHeadlessGame(game, s);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(ReadText(game + "/levels/own/Third/level.txt"), PackFile(3, "level.txt")) << before;
+    }
 }

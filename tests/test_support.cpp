@@ -105,11 +105,19 @@ RunResult RunHeadlessGame(const std::string& dir, const std::string& script, lon
 }
 
 RunResult RunHeadlessGameForMemory(const std::string& dir, const std::string& script, long maxFrames) {
+    // The sanitizers run on Linux only; the Windows tests build this too.
+    auto setOptions = [](const std::string& options) {
+#ifdef _WIN32
+        _putenv_s("ASAN_OPTIONS", options.c_str());
+#else
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
+#endif
+    };
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asanBefore = asan ? asan : "";
-    if (asan) setenv("ASAN_OPTIONS", (asanBefore + ":quarantine_size_mb=8").c_str(), 1);
+    if (asan) setOptions(asanBefore + ":quarantine_size_mb=8");
     RunResult run = RunHeadlessGame(dir, script, maxFrames);
-    if (asan) setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    if (asan) setOptions(asanBefore);
     return run;
 }
 
