@@ -31,6 +31,8 @@ cp "$driver/shots/dark1_frame30.png" "$out/"
 # The profile outlives a reload; a storage that refuses writes is said once.
 bash scripts/web_drive.sh scripts/web_saves.steps
 bash scripts/web_drive.sh scripts/web_store.steps
+# A link whose "#level=" part holds a level: taken into My levels, and stored.
+bash scripts/web_drive.sh scripts/web_link.steps
 
 # The Linux runs: the headless harness on a fresh copy of the game folder
 # with no profile and no player's ghosts.
@@ -97,6 +99,14 @@ if cmp -s "$out/linux_ghost.pg" "$out/win1_ghost.pg"; then
   echo "web_check: the player's ghost of level 1 is the Linux one"
 else
   echo "web_check: the player's ghost of level 1 differs from the Linux one" >&2
+  failed=1
+fi
+# web_link.steps holds Easy 3 as the editor exports it.
+if cmp -s levels/ZB_V.R.N/level3/level.txt "$out/link_level.txt"; then
+  echo "web_check: the level given by the link is in My levels, stored in the browser"
+else
+  echo "web_check: the level given by the link is not in My levels as it was given" \
+    "(or Easy 3 changed: export it again into scripts/web_link.steps)" >&2
   failed=1
 fi
 python3 scripts/web_compare.py "$out/linux_level_screen.bmp" "$out/win1_level_screen.png" 1 100 || failed=1
