@@ -17,12 +17,15 @@
 //   query <?...>           as the first step: the page is opened with it
 //                          (?clock=virtual: the game's clock moves by frames)
 //   presentms <ms>         game time a present takes on the virtual clock
-//   schedule <file> <n>    input by frames, starting n pictures from now: the
+//   schedule <file> <n> [hold <k>]
+//                          input by frames, starting n pictures from now: the
 //                          file's lines are the headless runs' "+<frames>
 //                          mouse <x> <y>", "lbutton down|up" and
 //                          "key <NAME> down|up"; the page puts each in
 //                          just before its frame; "hold" there stops the
 //                          game on the picture just shown, until "release"
+//                          ("hold <k>" adds one k frames into the file,
+//                          after that frame's input)
 //   waitschedule           waits until every scheduled input went in
 //   waithold               waits until a scheduled hold stops the game
 //   release                lets a held game go on
@@ -208,6 +211,11 @@ async function main() {
         at += Number(m[1]);
         events.push([at, ...m[2].split(/\s+/)]);
       }
+      if (rest[2] === 'hold') {
+        const k = Number(rest[3]);
+        const after = events.findIndex((e) => e[0] > k);
+        events.splice(after < 0 ? events.length : after, 0, [k, 'hold']);
+      }
       const start = (await frames()) + Number(rest[1] || 2);
       await value(`(${installSchedule.toString()})(${JSON.stringify(events)}, ${start})`);
       console.log(`schedule ${rest[0]}: ${events.length} inputs from frame ${start}`);
@@ -222,7 +230,8 @@ async function main() {
         await sleep(50);
       }
     } else if (cmd === 'release') {
-      await value('Module.zorblatHold = false');
+      // Said at once, so that a later waithold waits for its own hold.
+      await value('(Module.zorblatHold = false, Module.zorblatHolding = false)');
     } else if (cmd === 'reload') {
       await Page.reload({ ignoreCache: true });
       await Page.loadEventFired();
