@@ -9,7 +9,8 @@
 # ghost and the profile must outlive a reload byte for byte. Then level 1 in
 # the "Darkness" mode: its 30th frame, lit by the spot over the punk, must be
 # the Linux one's. The profile must outlive a reload after the intro alone,
-# and a refused save must be said once on the page.
+# and a refused save must be said once on the page; "Cool Fire" must reach
+# the main menu as "Fast Loading" does.
 # With ZORBLAT_WEB_BUILT=1 build-web/ is taken as it is.
 set -eu
 cd "$(dirname "$0")/.."
@@ -35,6 +36,8 @@ cp "$driver/shots/dark1_frame30.png" "$out/"
 # The profile outlives a reload; a storage that refuses writes is said once.
 bash scripts/web_drive.sh scripts/web_saves.steps
 bash scripts/web_drive.sh scripts/web_store.steps
+# The intro's other choice, "Cool Fire", reaches the main menu too.
+bash scripts/web_drive.sh scripts/web_coolfire.steps
 
 # The Linux runs: the headless harness on a fresh copy of the game folder
 # with no profile and no player's ghosts.
