@@ -10,7 +10,7 @@
 # the "Darkness" mode: its 30th frame, lit by the spot over the punk, must be
 # the Linux one's. The profile must outlive a reload after the intro alone,
 # and a refused save must be said once on the page; "Cool Fire" must reach
-# the main menu as "Fast Loading" does.
+# the main menu as "Fast Loading" does, and a gamepad must work the menus.
 # With ZORBLAT_WEB_BUILT=1 build-web/ is taken as it is.
 set -eu
 cd "$(dirname "$0")/.."
@@ -38,6 +38,8 @@ bash scripts/web_drive.sh scripts/web_saves.steps
 bash scripts/web_drive.sh scripts/web_store.steps
 # The intro's other choice, "Cool Fire", reaches the main menu too.
 bash scripts/web_drive.sh scripts/web_coolfire.steps
+# A gamepad alone, the browser's own kind, through the menus into level 1.
+bash scripts/web_drive.sh scripts/web_pad.steps
 
 # The Linux runs: the headless harness on a fresh copy of the game folder
 # with no profile and no player's ghosts.

@@ -32,6 +32,18 @@
 //   copy <page file> <file>   copies a file of the page's file system out
 //   waitpixel <x> <y> <r> <g> <b> [tolerance]
 //                          waits until the game's point (x, y) shows that colour
+//   pad connect|disconnect plugs in (or pulls out) a gamepad of the browser's
+//                          standard layout: navigator.getGamepads gives it,
+//                          and the page hears "gamepadconnected" (or
+//                          "gamepaddisconnected"), where SDL listens
+//   pad button <b> down|up presses or lets go a button of that pad: A B X Y
+//                          LB RB LT RT BACK START LS RS UP DOWN LEFT RIGHT
+//                          HOME, or its number in the standard layout
+//   pad press <b>          presses a button for exactly one reading of the
+//                          pad (a tap: let go before the next screen looks)
+//   pad axis <a> <value>   tilts a stick: LX LY RX RY or 0..3, -1 to 1
+//                          (down and right are positive)
+//   pad stick <x> <y>      tilts the left stick both ways at once
 // Usage: node web_drive.js <chromium> <page url> <script file> <profile dir>
 'use strict';
 const { spawn } = require('child_process');
@@ -118,6 +130,65 @@ function installSchedule(events, start) {
   return true;
 }
 
+// Runs in the page: the fake pad, made on first use. SDL reads it by
+// navigator.getGamepads() as it polls, and takes a change only with a new
+// timestamp.
+function padStep(what, name, value) {
+  const buttons = ['A', 'B', 'X', 'Y', 'LB', 'RB', 'LT', 'RT', 'BACK', 'START', 'LS', 'RS',
+    'UP', 'DOWN', 'LEFT', 'RIGHT', 'HOME'];
+  const axes = ['LX', 'LY', 'RX', 'RY'];
+  let pad = window.zorblatPad;
+  if (!pad) {
+    pad = window.zorblatPad = { id: 'Zorblat test pad (STANDARD GAMEPAD)', index: 0, connected: false,
+      mapping: 'standard', timestamp: performance.now(), axes: [0, 0, 0, 0],
+      buttons: buttons.map(() => ({ pressed: false, touched: false, value: 0 })) };
+    Object.defineProperty(Navigator.prototype, 'getGamepads', { configurable: true,
+      value: () => {
+        pad.reads = (pad.reads || 0) + 1;
+        if (pad.tap && pad.tap.seen) {
+          pad.tap.button.pressed = pad.tap.button.touched = false;
+          pad.tap.button.value = 0;
+          pad.timestamp = performance.now();
+          pad.tap = null;
+        } else if (pad.tap) {
+          pad.tap.seen = true;
+        }
+        return [pad.connected ? pad : null, null, null, null];
+      } });
+  }
+  const index = (names, n) => (names.indexOf(n) >= 0 ? names.indexOf(n) : Number(n));
+  if (what === 'connect' || what === 'disconnect') {
+    pad.connected = what === 'connect';
+    const e = new Event(pad.connected ? 'gamepadconnected' : 'gamepaddisconnected');
+    Object.defineProperty(e, 'gamepad', { value: pad });
+    window.dispatchEvent(e);
+  } else if (what === 'rest') {
+    // A stick at rest is never quite still: SDL takes the first reading that
+    // differs from the one at connection as where the stick rests, and moves
+    // nothing for it (a pad whose first change were a real tilt would lose it).
+    pad.axes = pad.axes.map(() => 1 / 32767);
+  } else if (what === 'button' || what === 'press') {
+    const b = pad.buttons[index(buttons, name)];
+    if (!b) throw new Error(`no pad button ${name}`);
+    b.pressed = b.touched = what === 'press' || value === 'down';
+    b.value = b.pressed ? 1 : 0;
+    if (what === 'press') pad.tap = { button: b, seen: false };
+  } else if (what === 'axis' || what === 'stick') {
+    const tilt = (a, v) => {
+      if (!(a >= 0 && a < pad.axes.length)) throw new Error(`no pad axis ${name}`);
+      pad.axes[a] = Math.max(-1, Math.min(1, Number(v)));
+    };
+    if (what === 'axis') tilt(index(axes, name), value);
+    else tilt(0, name), tilt(1, value);
+  } else {
+    throw new Error(`pad ${what}?`);
+  }
+  pad.timestamp = performance.now();
+  // How often the page has read the pads so far (SDL reads them as it polls
+  // an open one).
+  return `read ${pad.reads || 0} times`;
+}
+
 async function main() {
   const client = await connect();
   const { Page, Runtime, Input, Emulation } = client;
@@ -200,6 +271,27 @@ async function main() {
       const bytes = await value(`Array.from(FS.readFile(${JSON.stringify(rest[0])}))`);
       fs.writeFileSync(rest[1], Buffer.from(bytes));
       console.log(`copied ${rest[0]} (${bytes.length} bytes) to ${rest[1]}`);
+    } else if (cmd === 'pad') {
+      const r = await Runtime.evaluate({ expression: `(${padStep.toString()})(${rest.map((a) => JSON.stringify(a)).join(', ')})`,
+        returnByValue: true });
+      if (r.exceptionDetails) throw new Error(`${line}: ${r.exceptionDetails.exception.description}`);
+      console.log(`pad ${rest.join(' ')}: ${r.result.value}`);
+      while (rest[0] === 'press' && (await value('!!window.zorblatPad.tap'))) {
+        if (Date.now() - started > 600000) throw new Error(`${line}: the game never read the pad`);
+        await sleep(20);
+      }
+      if (rest[0] === 'connect') {
+        // Once the game polls the pad, its sticks stir at rest (see padStep).
+        const reads = async () => value('window.zorblatPad.reads || 0');
+        for (const stir of [true, false]) {
+          const until = (await reads()) + 3;
+          while ((await reads()) < until) {
+            if (Date.now() - started > 600000) throw new Error(`${line}: the game never read the pad`);
+            await sleep(20);
+          }
+          if (stir) await value(`(${padStep.toString()})('rest')`);
+        }
+      }
     } else if (cmd === 'presentms') {
       await value(`Module.zorblatPresentMs = ${Number(rest[0])}`);
     } else if (cmd === 'schedule') {
