@@ -32,6 +32,10 @@
 //   copy <page file> <file>   copies a file of the page's file system out
 //   waitpixel <x> <y> <r> <g> <b> [tolerance]
 //                          waits until the game's point (x, y) shows that colour
+//   fps <n>                waits n more pictures on the page's clock and
+//                          prints how many it showed a second
+//   firstpicture           prints the time from the page's start (its
+//                          navigation) to the game's first picture, in ms
 //   pad connect|disconnect plugs in (or pulls out) a gamepad of the browser's
 //                          standard layout: navigator.getGamepads gives it,
 //                          and the page hears "gamepadconnected" (or
@@ -204,6 +208,17 @@ async function main() {
     .filter((l) => l && !l.startsWith('#'));
   let query = '';
   if (steps.length && steps[0].startsWith('query ')) query = steps.shift().slice(6).trim();
+  // The first picture's time is taken in the page as it comes.
+  if (steps.includes('firstpicture')) {
+    await Page.addScriptToEvaluateOnNewDocument({ source: `(() => {
+      const timer = setInterval(() => {
+        if (window.Module && Module.zorblatFrames >= 1) {
+          window.zorblatFirstPictureMs = performance.now();
+          clearInterval(timer);
+        }
+      }, 1);
+    })();` });
+  }
   await Page.navigate({ url: url + query });
   await Page.loadEventFired();
   const value = async (expr) => (await Runtime.evaluate({ expression: expr, returnByValue: true })).result.value;
@@ -217,6 +232,23 @@ async function main() {
         if (Date.now() - started > 600000) throw new Error(`${line}: the game stopped showing pictures`);
         await sleep(50);
       }
+    } else if (cmd === 'fps') {
+      const at = async () => value('[Module.zorblatFrames || 0, performance.now()]');
+      const [f0, t0] = await at();
+      let f1 = f0, t1 = t0;
+      while (f1 < f0 + Number(rest[0])) {
+        if (Date.now() - started > 600000) throw new Error(`${line}: the game stopped showing pictures`);
+        await sleep(5);
+        [f1, t1] = await at();
+      }
+      console.log(`fps ${(1000 * (f1 - f0) / (t1 - t0)).toFixed(1)} (${f1 - f0} pictures in ${(t1 - t0).toFixed(0)} ms)`);
+    } else if (cmd === 'firstpicture') {
+      let ms;
+      while (!(ms = await value('window.zorblatFirstPictureMs'))) {
+        if (Date.now() - started > 600000) throw new Error(`${line}: no picture`);
+        await sleep(20);
+      }
+      console.log(`firstpicture ${ms.toFixed(0)} ms after the page's start`);
     } else if (cmd === 'wait') {
       await sleep(Number(rest[0]));
     } else if (cmd === 'click') {
