@@ -3,11 +3,14 @@
 # from the intro ("Fast Loading") through the menus to level 1, won with its
 # stored solution put in frame by frame (the page's virtual clock, as in the
 # headless runs). The player's ghost must be byte for byte the Linux one, and
-# the level screen's and the win screen's pictures the Linux captures' (each
-# channel within 1; a few pixels of the level screen's ghost preview round
-# otherwise on SwiftShader). Then level 1 in the "Darkness" mode: its 30th
-# frame, lit by the spot over the punk, must be the Linux one's. The saves
-# must outlive a reload, and a refused one must be said once on the page.
+# the main menu's, the level screen's, the attempt's first and the win
+# screen's pictures the Linux captures' (each channel within 1; a few pixels
+# of the level screen's ghost preview round otherwise on SwiftShader). The
+# ghost and the profile must outlive a reload byte for byte. Then level 1 in
+# the "Darkness" mode: its 30th frame, lit by the spot over the punk, must be
+# the Linux one's. The profile must outlive a reload after the intro alone,
+# and a refused save must be said once on the page; "Cool Fire" must reach
+# the main menu as "Fast Loading" does, and a gamepad must work the menus.
 # With ZORBLAT_WEB_BUILT=1 build-web/ is taken as it is.
 set -eu
 cd "$(dirname "$0")/.."
@@ -25,7 +28,9 @@ mkdir -p "$out"
 
 # The web runs.
 bash scripts/web_drive.sh scripts/web_win1.steps
-cp "$driver/shots/win1_level_screen.png" "$driver/shots/win1_result.png" "$driver/shots/win1_ghost.pg" "$out/"
+for f in menu.png level_screen.png frame1.png result.png ghost.pg ghost_reloaded.pg profile.save profile_reloaded.save; do
+  cp "$driver/shots/win1_$f" "$out/"
+done
 bash scripts/web_drive.sh scripts/web_dark1.steps
 cp "$driver/shots/dark1_frame30.png" "$out/"
 # The profile outlives a reload; a storage that refuses writes is said once.
@@ -33,6 +38,10 @@ bash scripts/web_drive.sh scripts/web_saves.steps
 bash scripts/web_drive.sh scripts/web_store.steps
 # A link whose "#level=" part holds a level: taken into My levels, and stored.
 bash scripts/web_drive.sh scripts/web_link.steps
+# The intro's other choice, "Cool Fire", reaches the main menu too.
+bash scripts/web_drive.sh scripts/web_coolfire.steps
+# A gamepad alone, the browser's own kind, through the menus into level 1.
+bash scripts/web_drive.sh scripts/web_pad.steps
 
 # The Linux runs: the headless harness on a fresh copy of the game folder
 # with no profile and no player's ghosts.
@@ -64,12 +73,18 @@ game=$out/linux-game
 fresh_game
 {
   to_main_menu
+  # The menu shows the same picture every pass.
+  echo "+5 capture $here/$out/linux_menu.bmp"
   to_level_screen
   echo "+1 capture $here/$out/linux_level_screen.bmp"
   # A capture holds back the input of its own frame until it is shown, and
   # the lines after that input count from the frame it was meant for: the
-  # solution starts a frame after the capture, its frames all whole.
-  sed '1s/^+0 /+1 /' "$driver/level1_solution.script"
+  # solution starts a frame after the capture, its frames all whole. The
+  # attempt's first picture is the frame of the button's press (the page
+  # holds the one after it puts that input in), captured after the rest of
+  # that frame's input.
+  sed '1s/^+0 /+1 /' "$driver/level1_solution.script" |
+    awk -v shot="$here/$out/linux_frame1.bmp" 'NR > 2 && !done && $1 != "+0" { print "+0 capture " shot; done = 1 } { print }'
   echo "+0 waitregion 100 260 900 440 143 73 73 0"
   echo "+20 capture $here/$out/linux_result.bmp"
   echo "+0 copy Data\\levels\\ZB_V.R.N\\level1\\ghost.pg $here/$out/linux_ghost.pg"
@@ -95,22 +110,29 @@ fresh_game
 build/headless_game --dir "$game" --script "$out/linux_dark.script" --max-frames 20000 --intro manual
 
 failed=0
-if cmp -s "$out/linux_ghost.pg" "$out/win1_ghost.pg"; then
-  echo "web_check: the player's ghost of level 1 is the Linux one"
-else
-  echo "web_check: the player's ghost of level 1 differs from the Linux one" >&2
-  failed=1
-fi
-# web_link.steps holds Easy 3 as the editor exports it.
-if cmp -s levels/ZB_V.R.N/level3/level.txt "$out/link_level.txt"; then
-  echo "web_check: the level given by the link is in My levels, stored in the browser"
-else
-  echo "web_check: the level given by the link is not in My levels as it was given" \
-    "(or Easy 3 changed: export it again into scripts/web_link.steps)" >&2
-  failed=1
-fi
-python3 scripts/web_compare.py "$out/linux_level_screen.bmp" "$out/win1_level_screen.png" 1 100 || failed=1
-python3 scripts/web_compare.py "$out/linux_result.bmp" "$out/win1_result.png" 1 0 || failed=1
-python3 scripts/web_compare.py "$out/linux_dark30.bmp" "$out/dark1_frame30.png" 1 0 || failed=1
+same() {  # <file> <file> <what they are>
+  if cmp -s "$1" "$2"; then
+    echo "web_check: $3: the same"
+  else
+    echo "web_check: $3: NOT the same" >&2
+    failed=1
+  fi
+}
+same "$out/linux_ghost.pg" "$out/win1_ghost.pg" "the player's ghost of level 1 and the Linux one"
+same "$out/win1_ghost.pg" "$out/win1_ghost_reloaded.pg" "the player's ghost of level 1 before and after a reload"
+same "$out/win1_profile.save" "$out/win1_profile_reloaded.save" "the profile after the win before and after a reload"
+# web_link.steps holds Easy 3 as the editor exports it (if Easy 3 changes,
+# export it again into that file).
+same levels/ZB_V.R.N/level3/level.txt "$out/link_level.txt" \
+  "the level a link gave, in My levels after a reload, and Easy 3's file"
+# Pixels allowed to differ by more than 1 a channel: the level screen's
+# ghost preview rounds otherwise on SwiftShader in a few dozen; every other
+# picture is the Linux one.
+compare() { python3 scripts/web_compare.py "$out/linux_$1.bmp" "$out/$2.png" 1 "$3" || failed=1; }
+compare menu win1_menu 0
+compare level_screen win1_level_screen 100
+compare frame1 win1_frame1 0
+compare result win1_result 0
+compare dark30 dark1_frame30 0
 echo "web_check: $([ $failed -eq 0 ] && echo passed || echo FAILED) in $(( $(date +%s) - start )) s"
 exit $failed

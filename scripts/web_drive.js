@@ -17,18 +17,37 @@
 //   query <?...>           as the first step: the page is opened with it
 //                          (?clock=virtual: the game's clock moves by frames)
 //   presentms <ms>         game time a present takes on the virtual clock
-//   schedule <file> <n>    input by frames, starting n pictures from now: the
+//   schedule <file> <n> [hold <k>]
+//                          input by frames, starting n pictures from now: the
 //                          file's lines are the headless runs' "+<frames>
 //                          mouse <x> <y>", "lbutton down|up" and
 //                          "key <NAME> down|up"; the page puts each in
 //                          just before its frame; "hold" there stops the
 //                          game on the picture just shown, until "release"
+//                          ("hold <k>" adds one k frames into the file,
+//                          after that frame's input)
 //   waitschedule           waits until every scheduled input went in
 //   waithold               waits until a scheduled hold stops the game
 //   release                lets a held game go on
 //   copy <page file> <file>   copies a file of the page's file system out
 //   waitpixel <x> <y> <r> <g> <b> [tolerance]
 //                          waits until the game's point (x, y) shows that colour
+//   fps <n>                waits n more pictures on the page's clock and
+//                          prints how many it showed a second
+//   firstpicture           prints the time from the page's start (its
+//                          navigation) to the game's first picture, in ms
+//   pad connect|disconnect plugs in (or pulls out) a gamepad of the browser's
+//                          standard layout: navigator.getGamepads gives it,
+//                          and the page hears "gamepadconnected" (or
+//                          "gamepaddisconnected"), where SDL listens
+//   pad button <b> down|up presses or lets go a button of that pad: A B X Y
+//                          LB RB LT RT BACK START LS RS UP DOWN LEFT RIGHT
+//                          HOME, or its number in the standard layout
+//   pad press <b>          presses a button for exactly one reading of the
+//                          pad (a tap: let go before the next screen looks)
+//   pad axis <a> <value>   tilts a stick: LX LY RX RY or 0..3, -1 to 1
+//                          (down and right are positive)
+//   pad stick <x> <y>      tilts the left stick both ways at once
 // Usage: node web_drive.js <chromium> <page url> <script file> <profile dir>
 'use strict';
 const { spawn } = require('child_process');
@@ -115,6 +134,65 @@ function installSchedule(events, start) {
   return true;
 }
 
+// Runs in the page: the fake pad, made on first use. SDL reads it by
+// navigator.getGamepads() as it polls, and takes a change only with a new
+// timestamp.
+function padStep(what, name, value) {
+  const buttons = ['A', 'B', 'X', 'Y', 'LB', 'RB', 'LT', 'RT', 'BACK', 'START', 'LS', 'RS',
+    'UP', 'DOWN', 'LEFT', 'RIGHT', 'HOME'];
+  const axes = ['LX', 'LY', 'RX', 'RY'];
+  let pad = window.zorblatPad;
+  if (!pad) {
+    pad = window.zorblatPad = { id: 'Zorblat test pad (STANDARD GAMEPAD)', index: 0, connected: false,
+      mapping: 'standard', timestamp: performance.now(), axes: [0, 0, 0, 0],
+      buttons: buttons.map(() => ({ pressed: false, touched: false, value: 0 })) };
+    Object.defineProperty(Navigator.prototype, 'getGamepads', { configurable: true,
+      value: () => {
+        pad.reads = (pad.reads || 0) + 1;
+        if (pad.tap && pad.tap.seen) {
+          pad.tap.button.pressed = pad.tap.button.touched = false;
+          pad.tap.button.value = 0;
+          pad.timestamp = performance.now();
+          pad.tap = null;
+        } else if (pad.tap) {
+          pad.tap.seen = true;
+        }
+        return [pad.connected ? pad : null, null, null, null];
+      } });
+  }
+  const index = (names, n) => (names.indexOf(n) >= 0 ? names.indexOf(n) : Number(n));
+  if (what === 'connect' || what === 'disconnect') {
+    pad.connected = what === 'connect';
+    const e = new Event(pad.connected ? 'gamepadconnected' : 'gamepaddisconnected');
+    Object.defineProperty(e, 'gamepad', { value: pad });
+    window.dispatchEvent(e);
+  } else if (what === 'rest') {
+    // A stick at rest is never quite still: SDL takes the first reading that
+    // differs from the one at connection as where the stick rests, and moves
+    // nothing for it (a pad whose first change were a real tilt would lose it).
+    pad.axes = pad.axes.map(() => 1 / 32767);
+  } else if (what === 'button' || what === 'press') {
+    const b = pad.buttons[index(buttons, name)];
+    if (!b) throw new Error(`no pad button ${name}`);
+    b.pressed = b.touched = what === 'press' || value === 'down';
+    b.value = b.pressed ? 1 : 0;
+    if (what === 'press') pad.tap = { button: b, seen: false };
+  } else if (what === 'axis' || what === 'stick') {
+    const tilt = (a, v) => {
+      if (!(a >= 0 && a < pad.axes.length)) throw new Error(`no pad axis ${name}`);
+      pad.axes[a] = Math.max(-1, Math.min(1, Number(v)));
+    };
+    if (what === 'axis') tilt(index(axes, name), value);
+    else tilt(0, name), tilt(1, value);
+  } else {
+    throw new Error(`pad ${what}?`);
+  }
+  pad.timestamp = performance.now();
+  // How often the page has read the pads so far (SDL reads them as it polls
+  // an open one).
+  return `read ${pad.reads || 0} times`;
+}
+
 async function main() {
   const client = await connect();
   const { Page, Runtime, Input, Emulation } = client;
@@ -130,6 +208,17 @@ async function main() {
     .filter((l) => l && !l.startsWith('#'));
   let query = '';
   if (steps.length && steps[0].startsWith('query ')) query = steps.shift().slice(6).trim();
+  // The first picture's time is taken in the page as it comes.
+  if (steps.includes('firstpicture')) {
+    await Page.addScriptToEvaluateOnNewDocument({ source: `(() => {
+      const timer = setInterval(() => {
+        if (window.Module && Module.zorblatFrames >= 1) {
+          window.zorblatFirstPictureMs = performance.now();
+          clearInterval(timer);
+        }
+      }, 1);
+    })();` });
+  }
   await Page.navigate({ url: url + query });
   await Page.loadEventFired();
   const value = async (expr) => (await Runtime.evaluate({ expression: expr, returnByValue: true })).result.value;
@@ -143,6 +232,23 @@ async function main() {
         if (Date.now() - started > 600000) throw new Error(`${line}: the game stopped showing pictures`);
         await sleep(50);
       }
+    } else if (cmd === 'fps') {
+      const at = async () => value('[Module.zorblatFrames || 0, performance.now()]');
+      const [f0, t0] = await at();
+      let f1 = f0, t1 = t0;
+      while (f1 < f0 + Number(rest[0])) {
+        if (Date.now() - started > 600000) throw new Error(`${line}: the game stopped showing pictures`);
+        await sleep(5);
+        [f1, t1] = await at();
+      }
+      console.log(`fps ${(1000 * (f1 - f0) / (t1 - t0)).toFixed(1)} (${f1 - f0} pictures in ${(t1 - t0).toFixed(0)} ms)`);
+    } else if (cmd === 'firstpicture') {
+      let ms;
+      while (!(ms = await value('window.zorblatFirstPictureMs'))) {
+        if (Date.now() - started > 600000) throw new Error(`${line}: no picture`);
+        await sleep(20);
+      }
+      console.log(`firstpicture ${ms.toFixed(0)} ms after the page's start`);
     } else if (cmd === 'wait') {
       await sleep(Number(rest[0]));
     } else if (cmd === 'click') {
@@ -197,6 +303,27 @@ async function main() {
       const bytes = await value(`Array.from(FS.readFile(${JSON.stringify(rest[0])}))`);
       fs.writeFileSync(rest[1], Buffer.from(bytes));
       console.log(`copied ${rest[0]} (${bytes.length} bytes) to ${rest[1]}`);
+    } else if (cmd === 'pad') {
+      const r = await Runtime.evaluate({ expression: `(${padStep.toString()})(${rest.map((a) => JSON.stringify(a)).join(', ')})`,
+        returnByValue: true });
+      if (r.exceptionDetails) throw new Error(`${line}: ${r.exceptionDetails.exception.description}`);
+      console.log(`pad ${rest.join(' ')}: ${r.result.value}`);
+      while (rest[0] === 'press' && (await value('!!window.zorblatPad.tap'))) {
+        if (Date.now() - started > 600000) throw new Error(`${line}: the game never read the pad`);
+        await sleep(20);
+      }
+      if (rest[0] === 'connect') {
+        // Once the game polls the pad, its sticks stir at rest (see padStep).
+        const reads = async () => value('window.zorblatPad.reads || 0');
+        for (const stir of [true, false]) {
+          const until = (await reads()) + 3;
+          while ((await reads()) < until) {
+            if (Date.now() - started > 600000) throw new Error(`${line}: the game never read the pad`);
+            await sleep(20);
+          }
+          if (stir) await value(`(${padStep.toString()})('rest')`);
+        }
+      }
     } else if (cmd === 'presentms') {
       await value(`Module.zorblatPresentMs = ${Number(rest[0])}`);
     } else if (cmd === 'schedule') {
@@ -207,6 +334,11 @@ async function main() {
         if (!m) continue;
         at += Number(m[1]);
         events.push([at, ...m[2].split(/\s+/)]);
+      }
+      if (rest[2] === 'hold') {
+        const k = Number(rest[3]);
+        const after = events.findIndex((e) => e[0] > k);
+        events.splice(after < 0 ? events.length : after, 0, [k, 'hold']);
       }
       const start = (await frames()) + Number(rest[1] || 2);
       await value(`(${installSchedule.toString()})(${JSON.stringify(events)}, ${start})`);
@@ -222,7 +354,8 @@ async function main() {
         await sleep(50);
       }
     } else if (cmd === 'release') {
-      await value('Module.zorblatHold = false');
+      // Said at once, so that a later waithold waits for its own hold.
+      await value('(Module.zorblatHold = false, Module.zorblatHolding = false)');
     } else if (cmd === 'reload') {
       await Page.reload({ ignoreCache: true });
       await Page.loadEventFired();
