@@ -2,15 +2,7 @@
 # data package, and the page (scripts/web.sh copies them into build-web/).
 # The images and sounds come from the Linux build's game folder, as for
 # Windows: the generators do not run in the browser.
-set(ZORBLAT_HOST_GAME_DIR "" CACHE PATH "The Linux build's game folder, whose Data/Images the web one takes")
-if(NOT EXISTS ${ZORBLAT_HOST_GAME_DIR}/Data/Images OR NOT EXISTS ${ZORBLAT_HOST_GAME_DIR}/Data/Sounds)
-  message(FATAL_ERROR "ZORBLAT_HOST_GAME_DIR must name a built Linux game folder (build/game)")
-endif()
-add_custom_target(game_images
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZORBLAT_HOST_GAME_DIR}/Data/Images ${GAME_DIR}/Data/Images
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${ZORBLAT_HOST_GAME_DIR}/Data/Sounds ${GAME_DIR}/Data/Sounds
-  COMMENT "Taking the game images and sounds from ${ZORBLAT_HOST_GAME_DIR}")
-add_dependencies(game_data game_images)
+zorblat_take_host_game_data(web)
 
 # The game's screens are loops that block; asyncify lets them hand the
 # browser its turn at every pause and present (platform/os_web.cpp).

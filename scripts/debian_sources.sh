@@ -1,6 +1,29 @@
 # The Debian source packages and stamps that scripts/windows_deps.sh and
-# scripts/web_deps.sh build their libraries from; sourced by both. The
-# functions use $deps, the deps folder, and die().
+# scripts/web_deps.sh build their libraries from; sourced by both, which set
+# $deps_script (their name, for the lines printed) first. The functions use
+# $deps, the deps folder.
+
+# Each stage's seconds ("stage <name>" starts the next), die() with the
+# script's name, and sudo where not root.
+now() { date +%s.%N; }
+elapsed() { # label start end
+  awk -v n="$deps_script" -v l="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%s: %-16s %7.1f s\n", n, l, b - a }'
+}
+script_start=$(now)
+stage_start=$script_start
+stage_name=""
+stage() {
+  local t
+  t=$(now)
+  if [ -n "$stage_name" ]; then
+    elapsed "$stage_name" "$stage_start" "$t"
+  fi
+  stage_name=$1
+  stage_start=$t
+}
+die() { echo "$deps_script: $*" >&2; exit 1; }
+sudo_cmd=""
+[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
 
 # Prints "<source package> <source version>" for a binary package: the
 # installed one if there is one, else apt's candidate. The source version is

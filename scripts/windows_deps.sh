@@ -34,27 +34,9 @@ cc=$host-gcc-posix
 cxx=$host-g++-posix
 jobs=$(nproc)
 
-now() { date +%s.%N; }
-elapsed() { # label start end
-  awk -v l="$1" -v a="$2" -v b="$3" 'BEGIN { printf "windows_deps: %-16s %7.1f s\n", l, b - a }'
-}
-script_start=$(now)
-stage_start=$script_start
-stage_name=""
-stage() {
-  local t
-  t=$(now)
-  if [ -n "$stage_name" ]; then
-    elapsed "$stage_name" "$stage_start" "$t"
-  fi
-  stage_name=$1
-  stage_start=$t
-}
-die() { echo "windows_deps: $*" >&2; exit 1; }
+# The stage timings, die() and sudo_cmd come with the shared source helpers.
+deps_script=windows_deps
 . "$(dirname "$0")/debian_sources.sh"
-
-sudo_cmd=""
-[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
 
 # --- Tools -----------------------------------------------------------------
 stage tools
