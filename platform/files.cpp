@@ -228,6 +228,8 @@ bool WriteGameFileAtomically(const char* gamePath, const std::string& contents) 
     return ok;
 }
 
+void SavedFilesChanged() { HostFilesChanged(); }
+
 std::string ProgramBeside(const std::string& name) {
     fs::path exe = HostPath(ExecutablePath());
     if (exe.empty()) return "";

@@ -19,6 +19,11 @@ int64_t MonotonicNanoseconds();
 FILE* OpenHostFile(const std::string& path, const char* mode);
 // Renames a file over another, replacing it in one step.
 bool ReplaceHostFile(const std::string& from, const std::string& to);
+// Said after the player's files or folders were made, renamed or removed in
+// place, not by ReplaceHostFile (a level's folder moved into My levels):
+// where the saves are kept apart from the file system (the web page's
+// storage), they are written through. Nothing to do on the desktop.
+void HostFilesChanged();
 // True when a new file can be made in the folder (by making and removing one).
 bool FolderTakesNewFiles(const std::string& folder);
 

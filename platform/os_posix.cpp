@@ -57,6 +57,8 @@ bool ReplaceHostFile(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+void HostFilesChanged() {}
+
 bool FolderTakesNewFiles(const std::string& folder) {
     std::string probe = folder + "/.zorblat-write-test" + std::to_string(getpid());
     FILE* f = std::fopen(probe.c_str(), "wb");

@@ -46,13 +46,18 @@ int64_t MonotonicNanoseconds() {
 
 FILE* OpenHostFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
-// Every save ends in this rename: the page then writes the save folder
-// through to the browser's storage (index.html says once when that fails).
-bool ReplaceHostFile(const std::string& from, const std::string& to) {
-    if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+// The page writes the save folder through to the browser's storage
+// (index.html says once when that fails).
+void HostFilesChanged() {
     EM_ASM({
         if (Module.zorblatStore) Module.zorblatStore();
     });
+}
+
+// Every save ends in this rename.
+bool ReplaceHostFile(const std::string& from, const std::string& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+    HostFilesChanged();
     return true;
 }
 

@@ -126,6 +126,8 @@ bool ReplaceHostFile(const std::string& from, const std::string& to) {
     return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+void HostFilesChanged() {}
+
 bool FolderTakesNewFiles(const std::string& folder) {
     std::wstring probe = Wide(folder + "\\.zorblat-write-test" + std::to_string(GetCurrentProcessId()));
     HANDLE f = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,

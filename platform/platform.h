@@ -122,6 +122,11 @@ FILE* OpenGameFile(const char* gamePath, const char* mode);
 // (killed half-way) are removed first. Reports a failure on standard error
 // and returns false.
 bool WriteGameFileAtomically(const char* gamePath, const std::string& contents);
+// To be said after the player's files or folders were renamed or removed
+// other than by WriteGameFileAtomically (a level's folder moved into place,
+// a level deleted): where the saves are kept apart from the file system (the
+// web page's storage), they are written through then.
+void SavedFilesChanged();
 // The folder of the system where the player's files go, as the rules above
 // decide it: the game folder (absolute) or the user's save folder; "" when
 // nothing can be saved.

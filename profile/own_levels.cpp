@@ -147,6 +147,7 @@ bool WriteOwnLevelMeasure(const std::string& folder, const OwnLevelMeasure& meas
     if (measure.known) return WriteGameFileAtomically(path.c_str(), FormatOwnLevelMeasure(measure));
     std::error_code ec;
     fs::remove(HostPath(path), ec);
+    SavedFilesChanged();
     return !ec;
 }
 
@@ -276,8 +277,10 @@ bool CopyLevelFiles(const std::string& from, const std::string& to, std::string&
         why = "could not copy the level to " + to + ": " + ec.message();
         std::error_code cleanup;
         fs::remove_all(part, cleanup);
+        SavedFilesChanged();
         return false;
     }
+    SavedFilesChanged();
     return true;
 }
 
@@ -304,8 +307,10 @@ bool RenameOwnLevel(const std::string& from, const std::string& to, std::string&
             why = "could not rename the level: " + ec.message();
             std::error_code back;
             if (fs::exists(step, back)) fs::rename(step, HostPath(source), back);
+            SavedFilesChanged();
             return false;
         }
+        SavedFilesChanged();
     }
     OwnLevelAbout about;
     ReadOwnLevelAbout(target, about);
@@ -325,6 +330,7 @@ bool DeleteOwnLevel(const std::string& name, std::string& why) {
         return false;
     }
     fs::remove_all(HostPath(folder), ec);
+    SavedFilesChanged();
     if (ec) {
         why = "could not delete the level: " + ec.message();
         return false;

@@ -83,10 +83,12 @@ bool WriteWholeFile(const std::string& file, const std::string& bytes, std::stri
         }
     }
     fs::rename(part, target, ec);
+    SavedFilesChanged();
     if (ec) {
         why = "cannot write " + file + ": " + ec.message();
         std::error_code cleanup;
         fs::remove(part, cleanup);
+        SavedFilesChanged();
         return false;
     }
     return true;
@@ -248,6 +250,7 @@ ImportOutcome ImportBundle(const LevelBundle& given, NameClash clash) {
     if (ok && !LevelCanStart(HostString(part), problem)) {
         fs::remove_all(part, ec);
         RemoveMadeFolders(made);
+        SavedFilesChanged();
         return Refused("the game cannot start the level: " + problem);
     }
     fs::path old = replacing ? HostPath(existing) : target;
@@ -269,9 +272,12 @@ ImportOutcome ImportBundle(const LevelBundle& given, NameClash clash) {
         std::error_code cleanup;
         fs::remove_all(part, cleanup);
         RemoveMadeFolders(made);
+        SavedFilesChanged();
         return Refused("the level could not be written into My levels" + (ec ? ": " + ec.message() : std::string()));
     }
     if (replacing) fs::remove_all(old, ec);
+    // The level's folder is in place under its own name: now it is stored.
+    SavedFilesChanged();
     out.kind = ImportKind::Imported;
     out.folder = HostString(target);
     if (out.renamed)

@@ -11,6 +11,8 @@
 # the Linux one's. The profile must outlive a reload after the intro alone,
 # and a refused save must be said once on the page; "Cool Fire" must reach
 # the main menu as "Fast Loading" does, and a gamepad must work the menus.
+# The sound must come out once a click lets it, and a level of each other
+# list must be won as on Linux.
 # With ZORBLAT_WEB_BUILT=1 build-web/ is taken as it is.
 set -eu
 cd "$(dirname "$0")/.."
@@ -42,6 +44,10 @@ bash scripts/web_drive.sh scripts/web_link.steps
 bash scripts/web_drive.sh scripts/web_coolfire.steps
 # A gamepad alone, the browser's own kind, through the menus into level 1.
 bash scripts/web_drive.sh scripts/web_pad.steps
+# The sound: held until the first click, then the intro's fire, the menus'
+# music and clicks, and level 1 (what SDL's audio node puts out).
+bash scripts/web_drive.sh scripts/web_sound.steps
+cp "$driver/shots/sound.wav" "$out/"
 
 # The Linux runs: the headless harness on a fresh copy of the game folder
 # with no profile and no player's ghosts.
@@ -134,5 +140,11 @@ compare level_screen win1_level_screen 100
 compare frame1 win1_frame1 0
 compare result win1_result 0
 compare dark30 dark1_frame30 0
+python3 scripts/web_sound.py "$out/sound.wav" || failed=1
+# One level of each other list, through the menus as a player goes, each
+# won by its stored solution with the Linux harness's ghost: the old pack's
+# guards and trampoline, Medium's, and a Hard level that wraps both ways
+# (scripts/web_levels.sh alone plays all thirty).
+bash scripts/web_levels.sh ZB1/level5 ZB_V.R.N/level12 ZB_V.R.N/level19 || failed=1
 echo "web_check: $([ $failed -eq 0 ] && echo passed || echo FAILED) in $(( $(date +%s) - start )) s"
 exit $failed

@@ -10,6 +10,7 @@
 //   shot <file.png>        saves what the page shows
 //   eval <js>              prints what a JavaScript expression gives
 //   expect <js>            fails the run unless the expression is true
+//   waitexpect <js>        waits until the expression is true
 //   reload                 loads the page again (the browser's storage stays)
 //   viewport <w> <h>       makes the page that size (a 1000 x 920 page fits
 //                          the canvas at exactly 1000 x 800)
@@ -48,6 +49,10 @@
 //   pad axis <a> <value>   tilts a stick: LX LY RX RY or 0..3, -1 to 1
 //                          (down and right are positive)
 //   pad stick <x> <y>      tilts the left stick both ways at once
+//   audio on               from now on keeps what the game's sound puts out
+//                          (SDL's audio node, as it fills each buffer)
+//   audio save <file.wav>  writes what was kept as a 16-bit WAV file and
+//                          prints its length and loudest sample
 // Usage: node web_drive.js <chromium> <page url> <script file> <profile dir>
 'use strict';
 const { spawn } = require('child_process');
@@ -193,6 +198,56 @@ function padStep(what, name, value) {
   return `read ${pad.reads || 0} times`;
 }
 
+// Runs in the page before it loads: every audio node's handler is wrapped so
+// that, once window.zorblatAudio.on, each buffer it fills is kept.
+function recordAudio() {
+  const kept = window.zorblatAudio = { on: false, rate: 0, left: [], right: [] };
+  const handler = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
+  Object.defineProperty(ScriptProcessorNode.prototype, 'onaudioprocess', {
+    configurable: true,
+    get() { return handler.get.call(this); },
+    set(fill) {
+      if (typeof fill !== 'function') return handler.set.call(this, fill);
+      handler.set.call(this, function (e) {
+        fill.call(this, e);
+        const b = e.outputBuffer;
+        if (!kept.on || !b || b.numberOfChannels === 0) return;
+        kept.rate = b.sampleRate;
+        kept.left.push(new Float32Array(b.getChannelData(0)));
+        kept.right.push(new Float32Array(b.getChannelData(b.numberOfChannels > 1 ? 1 : 0)));
+      });
+    },
+  });
+}
+
+// Runs in the page: what was kept, as 16-bit stereo samples in base64.
+function keptAudio() {
+  const kept = window.zorblatAudio;
+  let n = 0;
+  for (const c of kept.left) n += c.length;
+  const pcm = new Int16Array(2 * n);
+  let at = 0;
+  for (let i = 0; i < kept.left.length; ++i) {
+    for (let j = 0; j < kept.left[i].length; ++j) {
+      pcm[at++] = Math.max(-32768, Math.min(32767, Math.round(kept.left[i][j] * 32767)));
+      pcm[at++] = Math.max(-32768, Math.min(32767, Math.round(kept.right[i][j] * 32767)));
+    }
+  }
+  const bytes = new Uint8Array(pcm.buffer);
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return { rate: kept.rate, data: btoa(text) };
+}
+
+function wavFile(rate, pcm) {
+  const head = Buffer.alloc(44);
+  head.write('RIFF', 0); head.writeUInt32LE(36 + pcm.length, 4); head.write('WAVE', 8);
+  head.write('fmt ', 12); head.writeUInt32LE(16, 16); head.writeUInt16LE(1, 20); head.writeUInt16LE(2, 22);
+  head.writeUInt32LE(rate, 24); head.writeUInt32LE(rate * 4, 28); head.writeUInt16LE(4, 32);
+  head.writeUInt16LE(16, 34); head.write('data', 36); head.writeUInt32LE(pcm.length, 40);
+  return Buffer.concat([head, pcm]);
+}
+
 async function main() {
   const client = await connect();
   const { Page, Runtime, Input, Emulation } = client;
@@ -218,6 +273,10 @@ async function main() {
         }
       }, 1);
     })();` });
+  }
+  // What SDL's audio node fills is copied out as it is filled.
+  if (steps.some((l) => l.startsWith('audio '))) {
+    await Page.addScriptToEvaluateOnNewDocument({ source: `(${recordAudio.toString()})();` });
   }
   await Page.navigate({ url: url + query });
   await Page.loadEventFired();
@@ -324,6 +383,19 @@ async function main() {
           if (stir) await value(`(${padStep.toString()})('rest')`);
         }
       }
+    } else if (cmd === 'audio') {
+      if (rest[0] === 'on') {
+        await value('window.zorblatAudio.on = true');
+      } else if (rest[0] === 'save') {
+        const { rate, data } = await value(`(${keptAudio.toString()})()`);
+        const pcm = Buffer.from(data, 'base64');
+        fs.writeFileSync(rest[1], wavFile(rate || 48000, pcm));
+        let loudest = 0;
+        for (let i = 0; i + 1 < pcm.length; i += 2) loudest = Math.max(loudest, Math.abs(pcm.readInt16LE(i)));
+        console.log(`audio ${rest[1]}: ${(pcm.length / 4 / (rate || 48000)).toFixed(2)} s at ${rate} Hz, loudest ${loudest}`);
+      } else {
+        throw new Error(`audio ${rest[0]}?`);
+      }
     } else if (cmd === 'presentms') {
       await value(`Module.zorblatPresentMs = ${Number(rest[0])}`);
     } else if (cmd === 'schedule') {
@@ -362,6 +434,11 @@ async function main() {
     } else if (cmd === 'expect') {
       if ((await value(rest.join(' '))) !== true) throw new Error(`${line}: not so`);
       console.log(`expect ${rest.join(' ')}: so`);
+    } else if (cmd === 'waitexpect') {
+      while ((await value(rest.join(' '))) !== true) {
+        if (Date.now() - started > 600000) throw new Error(`${line}: never so`);
+        await sleep(50);
+      }
     } else if (cmd === 'eval') {
       console.log(`eval ${JSON.stringify(await value(rest.join(' ')))}`);
     } else {
