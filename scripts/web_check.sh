@@ -52,21 +52,7 @@ cp "$driver/shots/sound.wav" "$out/"
 # The Linux runs: the headless harness on a fresh copy of the game folder
 # with no profile and no player's ghosts.
 here=$PWD
-fresh_game() {
-  rm -rf "$out/linux-game"
-  cp -r build/game "$out/linux-game"
-  rm -f "$out/linux-game/Data/settings.save" "$out/linux-game/Data/preferences.txt"
-  find "$out/linux-game/Data/levels" -name ghost.pg -delete
-}
-click() { echo "+$1 mouse $2 $3"; echo "+0 lbutton down"; echo "+50ms lbutton up"; }
-# "Fast Loading", its fire thinned at a second a present, to the main menu.
-to_main_menu() {
-  echo "0 waitpixel 610 555 150 150 150"
-  click 1 750 580
-  echo "+0 step 1000"
-  echo "+0 waitpixel 404 629 150 150 150"
-  echo "+0 step 1"
-}
+. scripts/harness_lines.sh
 # "Play", the pack, level 1's screen.
 to_level_screen() {
   click 1 500 150
@@ -76,7 +62,7 @@ to_level_screen() {
   echo "+0 waitpixel 784 744 150 150 150"
 }
 game=$out/linux-game
-fresh_game
+fresh_game "$game"
 {
   to_main_menu
   # The menu shows the same picture every pass.
@@ -97,7 +83,7 @@ fresh_game
   echo "+1 close"
 } >"$out/linux.script"
 build/headless_game --dir "$game" --script "$out/linux.script" --max-frames 20000 --intro manual
-fresh_game
+fresh_game "$game"
 {
   to_main_menu
   # "Options", "Darkness", "Back"; level 1, walking right, its 30th frame

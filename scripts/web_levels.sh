@@ -91,17 +91,11 @@ bash scripts/web_drive.sh "$steps" | grep -v '^page error: \(WARNING\|TODO\)' ||
 
 # The Linux session, on a fresh copy of the game folder with no profile and
 # no player's ghosts.
+. scripts/harness_lines.sh
 game=$out/linux-game
-cp -r build/game "$game"
-rm -f "$game/Data/settings.save" "$game/Data/preferences.txt"
-find "$game/Data/levels" -name ghost.pg -delete
-click() { echo "+$1 mouse $2 $3"; echo "+0 lbutton down"; echo "+50ms lbutton up"; }
+fresh_game "$game"
 {
-  echo "0 waitpixel 610 555 150 150 150"
-  click 1 750 580
-  echo "+0 step 1000"
-  echo "+0 waitpixel 404 629 150 150 150"
-  echo "+0 step 1"
+  to_main_menu
   click 1 500 150
   echo "+0 waitpixel 404 529 150 150 150"
   for level in "$@"; do
