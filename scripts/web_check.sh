@@ -130,7 +130,9 @@ python3 scripts/web_sound.py "$out/sound.wav" || failed=1
 # One level of each other list, through the menus as a player goes, each
 # won by its stored solution with the Linux harness's ghost: the old pack's
 # guards and trampoline, Medium's, and a Hard level that wraps both ways
-# (scripts/web_levels.sh alone plays all thirty).
-bash scripts/web_levels.sh ZB1/level5 ZB_V.R.N/level12 ZB_V.R.N/level19 || failed=1
+# (scripts/web_levels.sh alone plays all thirty); in a page narrower than
+# the picture, so that the clicks and the pointer go through a canvas of
+# 700 x 560.
+ZORBLAT_WEB_VIEWPORT="700 900" bash scripts/web_levels.sh ZB1/level5 ZB_V.R.N/level12 ZB_V.R.N/level19 || failed=1
 echo "web_check: $([ $failed -eq 0 ] && echo passed || echo FAILED) in $(( $(date +%s) - start )) s"
 exit $failed

@@ -7,6 +7,9 @@
 # solution and each win screen are kept for a look.
 # Usage: scripts/web_levels.sh [<pack>/<level> ...]   (default: all thirty,
 #        e.g. ZB1/level5 ZB_V.R.N/level12)
+# ZORBLAT_WEB_VIEWPORT="<width> <height>" sizes the page (default 1000 920,
+# where the canvas is 1000 x 800, the picture's own size); the clicks and
+# the scheduled pointer are mapped through whatever size the canvas gets.
 # Needs build-web/ (scripts/web.sh) and the Linux build's headless_game and
 # leveltool (scripts/build.sh).
 set -eu
@@ -52,7 +55,7 @@ solution() {
 steps=$out/levels.steps
 {
   echo "query ?clock=virtual"
-  echo "viewport 1000 920"
+  echo "viewport ${ZORBLAT_WEB_VIEWPORT:-1000 920}"
   echo "frames 5"
   echo "click 750 580"
   echo "presentms 1000"
