@@ -109,7 +109,7 @@ bool Near(float a, float b) { return std::fabs(a - b) < 1e-6f; }
 bool DrawsTexelsOnWholePicture(int x, int y, int w, int h) {
     if (x != 0 || y != 0 || w != PictureWidth || h < PictureHeight || !DrawingIntoPicture()) return false;
     if (spot.dark) return false;
-    for (GLenum cap : {GL_LIGHTING, GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_ALPHA_TEST, GL_CULL_FACE,
+    for (GLenum cap : {GL_SCISSOR_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_ALPHA_TEST, GL_CULL_FACE,
                        GL_FOG, GL_COLOR_LOGIC_OP})
         if (glIsEnabled(cap)) return false;
     GLint viewport[4], envMode = 0;

@@ -24,6 +24,8 @@ stage() {
 die() { echo "$deps_script: $*" >&2; exit 1; }
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+# install_missing, for the tools each script needs.
+. "$(dirname "${BASH_SOURCE[0]}")/apt_missing.sh"
 
 # Prints "<source package> <source version>" for a binary package: the
 # installed one if there is one, else apt's candidate. The source version is
@@ -48,6 +50,30 @@ source_of() {
     ver=${ver%%)*}
   fi
   echo "$src $ver"
+}
+
+# The source packages of the three libraries both builds take, at the
+# versions this machine's libsdl2-dev, libsdl2-mixer-dev and libfreetype-dev
+# come at: sets sdl_pkg sdl_ver, mix_pkg mix_ver and ft_pkg ft_ver. apt's
+# lists are updated once when it knows none of them yet.
+library_sources() {
+  local sdl_src mix_src ft_src
+  sdl_src=$(source_of libsdl2-dev)
+  mix_src=$(source_of libsdl2-mixer-dev)
+  ft_src=$(source_of libfreetype-dev)
+  if [ -z "$sdl_src" ] || [ -z "$mix_src" ] || [ -z "$ft_src" ]; then
+    echo "$deps_script: apt knows no libsdl2-dev, libsdl2-mixer-dev or libfreetype-dev yet; updating the machine's lists"
+    $sudo_cmd apt-get update
+    sdl_src=$(source_of libsdl2-dev)
+    mix_src=$(source_of libsdl2-mixer-dev)
+    ft_src=$(source_of libfreetype-dev)
+  fi
+  [ -n "$sdl_src" ] || die "no version of libsdl2-dev is known to apt"
+  [ -n "$mix_src" ] || die "no version of libsdl2-mixer-dev is known to apt"
+  [ -n "$ft_src" ] || die "no version of libfreetype-dev is known to apt"
+  read -r sdl_pkg sdl_ver <<<"$sdl_src"
+  read -r mix_pkg mix_ver <<<"$mix_src"
+  read -r ft_pkg ft_ver <<<"$ft_src"
 }
 
 # Source package files are named without the epoch.

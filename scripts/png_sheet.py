@@ -7,44 +7,7 @@ import struct
 import sys
 import zlib
 
-
-def read_png(path):
-    data = open(path, 'rb').read()
-    at, idat = 8, []
-    while at < len(data):
-        length, kind = struct.unpack('>I4s', data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b'IHDR':
-            width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
-            if depth != 8 or colour not in (2, 6) or interlace:
-                raise SystemExit(f'{path}: only 8-bit RGB or RGBA without interlace')
-        elif kind == b'IDAT':
-            idat.append(body)
-        at += 12 + length
-    step = 3 if colour == 2 else 4
-    raw = zlib.decompress(b''.join(idat))
-    stride = width * step
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - step] if i >= step else 0
-            b = previous[i]
-            c = previous[i - step] if i >= step else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line[j] for j in range(stride) if j % step < 3))
-        previous = line
-    return width, height, rows
+from web_compare import read_png  # rows of (r, g, b)
 
 
 def shrink(picture, k):
@@ -55,7 +18,7 @@ def shrink(picture, k):
         line = bytearray()
         for x in range(w):
             for ch in range(3):
-                total = sum(rows[y * k + dy][3 * (x * k + dx) + ch] for dy in range(k) for dx in range(k))
+                total = sum(rows[y * k + dy][x * k + dx][ch] for dy in range(k) for dx in range(k))
                 line.append(total // (k * k))
         out.append(bytes(line))
     return w, h, out

@@ -7,15 +7,5 @@ packages=(build-essential cmake pkg-config git ccache
   fonts-kaushanscript fonts-lobster fonts-dejavu-core
   googletest libgtest-dev clang libclang-rt-dev xvfb xauth
   dpkg-dev file lintian appstream desktop-file-utils)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}" ||
-    { $sudo_cmd apt-get update && $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"; }
-fi
+. "$(dirname "$0")/apt_missing.sh"
+install_missing setup "${packages[@]}"

@@ -28,7 +28,10 @@ out=$driver/check
 rm -rf "$out"
 mkdir -p "$out"
 
-# The web runs.
+. scripts/harness_lines.sh
+# The web runs; web_win1.steps schedules level 1's stored solution.
+mkdir -p "$driver"
+solution_lines ZB_V.R.N/level1 >"$driver/level1_solution.script"
 bash scripts/web_drive.sh scripts/web_win1.steps
 for f in menu.png level_screen.png frame1.png result.png ghost.pg ghost_reloaded.pg profile.save profile_reloaded.save; do
   cp "$driver/shots/win1_$f" "$out/"
@@ -52,7 +55,6 @@ cp "$driver/shots/sound.wav" "$out/"
 # The Linux runs: the headless harness on a fresh copy of the game folder
 # with no profile and no player's ghosts.
 here=$PWD
-. scripts/harness_lines.sh
 # "Play", the pack, level 1's screen.
 to_level_screen() {
   click 1 500 150

@@ -41,38 +41,14 @@ deps_script=web_deps
 # --- Tools -----------------------------------------------------------------
 stage tools
 packages=(emscripten binaryen cmake make dpkg-dev xz-utils debian-archive-keyring)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "web_deps: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}" ||
-    { $sudo_cmd apt-get update && $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"; }
-fi
+install_missing web_deps "${packages[@]}"
 for t in emcc emcmake emmake dpkg-source; do
   command -v "$t" >/dev/null || die "$t not found"
 done
 
 # --- Versions ----------------------------------------------------------------
 stage versions
-sdl_src=$(source_of libsdl2-dev)
-mix_src=$(source_of libsdl2-mixer-dev)
-ft_src=$(source_of libfreetype-dev)
-if [ -z "$sdl_src" ] || [ -z "$mix_src" ] || [ -z "$ft_src" ]; then
-  echo "web_deps: apt knows no libsdl2-dev, libsdl2-mixer-dev or libfreetype-dev yet; updating the machine's lists"
-  $sudo_cmd apt-get update
-  sdl_src=$(source_of libsdl2-dev)
-  mix_src=$(source_of libsdl2-mixer-dev)
-  ft_src=$(source_of libfreetype-dev)
-fi
-[ -n "$sdl_src" ] || die "no version of libsdl2-dev is known to apt"
-[ -n "$mix_src" ] || die "no version of libsdl2-mixer-dev is known to apt"
-[ -n "$ft_src" ] || die "no version of libfreetype-dev is known to apt"
-read -r sdl_pkg sdl_ver <<<"$sdl_src"
-read -r mix_pkg mix_ver <<<"$mix_src"
-read -r ft_pkg ft_ver <<<"$ft_src"
+library_sources
 echo "web_deps: SDL2 from $sdl_pkg $sdl_ver, SDL2_mixer from $mix_pkg $mix_ver, FreeType from $ft_pkg $ft_ver"
 
 # Folders are named by version without the epoch (file_version).

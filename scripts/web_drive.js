@@ -282,6 +282,9 @@ async function main() {
   await Page.loadEventFired();
   const value = async (expr) => (await Runtime.evaluate({ expression: expr, returnByValue: true })).result.value;
   const frames = async () => (await value('(window.Module && Module.zorblatFrames) || 0'));
+  // Where the canvas is on the page: [left, top, width, height].
+  const canvasBox = async () => value(`(() => { const r = Module.canvas.getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height]; })()`);
   for (const line of steps) {
     const [cmd, ...rest] = line.split(/\s+/);
     const started = Date.now();
@@ -311,8 +314,7 @@ async function main() {
     } else if (cmd === 'wait') {
       await sleep(Number(rest[0]));
     } else if (cmd === 'click') {
-      const box = await value(`(() => { const r = Module.canvas.getBoundingClientRect();
-        return [r.left, r.top, r.width, r.height]; })()`);
+      const box = await canvasBox();
       // The picture fills the canvas, whose aspect is the picture's.
       const x = box[0] + (Number(rest[0]) + 0.5) * box[2] / 1000;
       const y = box[1] + (Number(rest[1]) + 0.5) * box[3] / 800;
@@ -339,8 +341,7 @@ async function main() {
       await Emulation.setDeviceMetricsOverride({ width: Number(rest[0]), height: Number(rest[1]),
         deviceScaleFactor: 1, mobile: false });
     } else if (cmd === 'canvasshot') {
-      const box = await value(`(() => { const r = Module.canvas.getBoundingClientRect();
-        return [r.left, r.top, r.width, r.height]; })()`);
+      const box = await canvasBox();
       const { data } = await Page.captureScreenshot({ format: 'png',
         clip: { x: box[0], y: box[1], width: box[2], height: box[3], scale: 1 } });
       fs.writeFileSync(rest[0], Buffer.from(data, 'base64'));
@@ -350,8 +351,7 @@ async function main() {
       const near = (c) => Math.abs(c[0] - r) <= (tolerance || 0) && Math.abs(c[1] - g) <= (tolerance || 0) &&
         Math.abs(c[2] - b) <= (tolerance || 0);
       for (;;) {
-        const box = await value(`(() => { const r = Module.canvas.getBoundingClientRect();
-          return [r.left, r.top, r.width, r.height]; })()`);
+        const box = await canvasBox();
         const { data } = await Page.captureScreenshot({ format: 'png', clip: {
           x: box[0] + gx * box[2] / 1000, y: box[1] + gy * box[3] / 800, width: 1, height: 1, scale: 1 } });
         if (near(pixelOf(Buffer.from(data, 'base64')))) break;

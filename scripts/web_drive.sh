@@ -8,13 +8,8 @@ set -eu
 cd "$(dirname "$0")/.."
 steps=${1:-scripts/web_intro.steps}
 [ -f build-web/index.html ] || { echo "web_drive: build-web/ is not built (scripts/web.sh)" >&2; exit 1; }
-if ! command -v chromium >/dev/null; then
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo_cmd apt-get install -y --no-install-recommends chromium ||
-    { $sudo_cmd apt-get update && $sudo_cmd apt-get install -y --no-install-recommends chromium; }
-fi
+. scripts/apt_missing.sh
+install_missing web_drive chromium
 driver=build-web-driver
 if [ ! -d "$driver/node_modules/chrome-remote-interface" ]; then
   mkdir -p "$driver"
@@ -22,13 +17,6 @@ if [ ! -d "$driver/node_modules/chrome-remote-interface" ]; then
     npm install --no-audit --no-fund chrome-remote-interface@0.34.0 >/dev/null)
 fi
 mkdir -p "$driver/shots"
-# Level 1's stored solution as input by frames, from the level screen's
-# "Play", for web_win1.steps.
-if [ -x build/tools/leveltool/leveltool ]; then
-  { echo "+0 mouse 880 765"
-    build/tools/leveltool/leveltool script levels/ZB_V.R.N/level1 --first-frame 0 --after '+0 lbutton down'
-    echo "+1 lbutton up"; } >"$driver/level1_solution.script"
-fi
 port=$(( 8300 + $$ % 500 ))
 python3 -m http.server --bind 127.0.0.1 -d build-web "$port" >"$driver/server.log" 2>&1 &
 server=$!

@@ -43,13 +43,7 @@ place() {  # <pack>/<level>: sets list_x list_y tile_y
   tile_y=$((50 + 100 * tile))
 }
 name_of() { echo "${1%/*}_${1##*/}"; }
-# A level's stored solution from its level screen's "Play": the press starts
-# the attempt, its keys go in from that frame.
-solution() {
-  echo "+0 mouse 880 765"
-  build/tools/leveltool/leveltool script "levels/$1" --first-frame 0 --after '+0 lbutton down'
-  echo "+1 lbutton up"
-}
+. scripts/harness_lines.sh
 
 # The web session.
 steps=$out/levels.steps
@@ -67,7 +61,7 @@ steps=$out/levels.steps
   for level in "$@"; do
     place "$level"
     name=$(name_of "$level")
-    solution "$level" >"$out/$name.script"
+    solution_lines "$level" >"$out/$name.script"
     ghost=/save/Data/levels/$level/ghost.pg
     echo "click $list_x $list_y"
     echo "waitpixel 404 29 150 150 150"
@@ -94,7 +88,6 @@ bash scripts/web_drive.sh "$steps" | grep -v '^page error: \(WARNING\|TODO\)' ||
 
 # The Linux session, on a fresh copy of the game folder with no profile and
 # no player's ghosts.
-. scripts/harness_lines.sh
 game=$out/linux-game
 fresh_game "$game"
 {
@@ -107,7 +100,7 @@ fresh_game "$game"
     echo "+0 waitpixel 404 29 150 150 150"
     click 1 500 "$tile_y"
     echo "+0 waitpixel 784 744 150 150 150"
-    solution "$level" | sed '1s/^+0 /+1 /'
+    sed '1s/^+0 /+1 /' "$out/$(name_of "$level").script"
     echo "+0 waitregion 100 260 900 440 143 73 73 0"
     echo "+10 key Z down"
     echo "+1 key Z up"

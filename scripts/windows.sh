@@ -16,10 +16,8 @@ if [ "${ZORBLAT_PLAIN_BUILT:-0}" != 1 ]; then
 fi
 deps=${XDG_CACHE_HOME:-$HOME/.cache}/zorblat/windows-deps
 bash scripts/windows_deps.sh "$deps"
-for p in zip; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$p"
-done
+. scripts/apt_missing.sh
+install_missing windows zip
 cmake -S . -B build-windows \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" \
   -DZORBLAT_DEPS_PREFIX="$deps/prefix" \

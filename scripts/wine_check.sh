@@ -12,16 +12,8 @@ if [ "${1:-}" != --install-only ] && [ "${ZORBLAT_PLAIN_BUILT:-0}" != 1 ]; then
   bash scripts/setup.sh
   bash scripts/build.sh
 fi
-missing=()
-for p in wine wine64 xvfb xauth; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "wine_check: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y --no-install-recommends "${missing[@]}" ||
-    { apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"; }
-fi
+. scripts/apt_missing.sh
+install_missing wine_check wine wine64 xvfb xauth
 [ "${1:-}" = --install-only ] && exit 0
 bash scripts/windows.sh
 built=$(date +%s)
